@@ -1,0 +1,23 @@
+# Outside libraries, each behind one target name:
+#   m2200::wxbase   wxWidgets base only (no windows: strings, files, text files)
+#   m2200::wxgui    wxWidgets with windows (core, adv, aui, propgrid, xml, xrc, html)
+#   PkgConfig::HIDAPI   hidapi, hidraw backend
+# qoi is a single header in the default include path (libqoi-dev).
+find_package(PkgConfig REQUIRED)
+
+function(m2200_wx_target name)
+  set(wxWidgets_CONFIG_OPTIONS --toolkit=gtk3 --unicode=yes)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${name} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${name} INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(${name} INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+
+m2200_wx_target(m2200_wxbase base)
+m2200_wx_target(m2200_wxgui propgrid aui xrc html adv xml core base)
+add_library(m2200::wxbase ALIAS m2200_wxbase)
+add_library(m2200::wxgui ALIAS m2200_wxgui)
+
+pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET GLOBAL hidapi-hidraw)
