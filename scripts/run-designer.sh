@@ -11,4 +11,10 @@ if [ ! -x build/bin/VeskBlocks ]; then
   echo "The blocks designer is not built yet: only the libraries and tools exist so far."
   exit 1
 fi
+# Without hardware, Export talks to a simulated dongle kept in the user's
+# data folder; a real dongle is used when M2200_SIM is set to empty.
+if [ -z "${M2200_SIM+set}" ]; then
+  mkdir -p "$HOME/.VeskBlocks"
+  export M2200_SIM="$HOME/.VeskBlocks/demo-dongle.ini"
+fi
 exec build/bin/VeskBlocks
