@@ -1,0 +1,51 @@
+// Design text: the text form of a block tree, one block line per block.
+//
+//   block line:  id TAB x ' ' y TAB children { TAB value }  LF
+//   audio lines: "-1" TAB playlist-flag LF, then "-2" TAB path LF per track
+//   model line:  '[' model ']' LF  (only in text read back from script files)
+//
+// Values are written bare when numeric or a reserved name, else between
+// double quotes. A TAB, CR or LF inside a value cannot be represented and
+// is written as a blank.
+#pragma once
+
+#include "Block.h"
+#include "ToolInfo.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstddef>
+
+// Blocks nested deeper than this are not read back (with their subtrees).
+enum { DESIGN_MAX_NESTING = 100 };
+
+// The block line of `block` (which must have a tool) and the lines of all
+// its descendants.
+wxString Serialize(const Block* block);
+
+// Reads the block line at the start of `text` and the lines of its
+// children, looking tools up in the list after `tools`. Returns the new
+// block (caller owns it) or null, and adds to `consumed` the number of
+// characters read, line ends included. A line that gives no block (no TAB,
+// unknown tool id) is consumed with its whole subtree. Never consumes
+// nothing from a non-empty text.
+Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools);
+
+// The whole design text of a worksheet: every top-level block after
+// `root`, then, when `withAudio` and there are tracks, the audio lines.
+wxString SerializeAll(const Block& root, bool withAudio,
+                      const wxArrayString& audio_tracks, bool create_playlist);
+
+// The text without its model line; the model goes to `model` when the text
+// has one (otherwise `model` is left as it was).
+wxString SplitTargetLine(const wxString& text, wxString* model = nullptr);
+
+// Empties the worksheet (DeleteChain on `root`) and rebuilds it from the
+// design text: top-level blocks appended to the root chain; with
+// `withAudio` the track list is cleared and refilled from the audio lines,
+// and a playlist line sets `create_playlist`; without it audio lines are
+// skipped. A model line goes to `model` when given.
+void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
+                    wxArrayString& audio_tracks, bool& create_playlist,
+                    wxString* model = nullptr);

@@ -1,0 +1,42 @@
+// INI file core: 8-bit (UTF-8) text, one line at a time, no caching.
+//
+// A line is what one read of at most 1023 bytes returns (never ending inside
+// a UTF-8 character); section and key names compare case-insensitively
+// (ASCII); ';' and '#' start comments outside double quotes. Every call
+// opens and closes the file. Results are 1 for success or found, else 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Longest line a read returns, without terminator.
+enum { INI_LINE_MAX = 1023 };
+
+// Finds the section (`section` null or empty: the lines before the first
+// header), then the key `key`, or, when `key` is null, the key line number
+// `index` (from 0). Copies the cleaned value (for a key) or the key's name
+// (for an index) into `buffer`, cut to size - 1 bytes at a character
+// boundary. `linepos` (optional) receives the file position of the line.
+// The file is read from its current position; callers pass it rewound.
+int IniFindEntry(FILE* file, const char* section, const char* key, int index,
+                 char* buffer, size_t size, long* linepos = nullptr);
+
+// Writes `value` under `key` in `section` of the file `filename`.
+// A null value deletes the key line; a null key deletes the whole section.
+// The file is changed in place when the new line has the old one's length,
+// otherwise rewritten through a temporary file (the name with its last
+// character replaced by '~') that atomically replaces it. Nothing is
+// written when the key already holds the value. Values holding CR or LF are
+// refused (0), since they would break the line structure.
+int IniPutEntry(const char* section, const char* key, const char* value,
+                const char* filename);
+
+// Cleans a raw value (the text after the separator): cut at a comment
+// outside quotes, trailing blanks trimmed, outer quotes removed and inner
+// escapes undone. Writes at most size - 1 bytes.
+void IniCleanValue(const char* raw, char* buffer, size_t size);
+
+// Builds a written line "key=value" CR LF (value quoted when needed, the
+// whole cut to fit INI_LINE_MAX bytes) into `line` (at least
+// INI_LINE_MAX + 1 bytes); returns its length.
+size_t IniFormatEntry(const char* key, const char* value, char* line);

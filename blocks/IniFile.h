@@ -1,0 +1,30 @@
+// IniFile: INI access by path with wide strings (UTF-8 in the file).
+//
+// Every call opens and closes the file; a missing file reads as empty.
+#pragma once
+
+#include <wx/string.h>
+
+class IniFile {
+public:
+    explicit IniFile(const wxString& path) : filename(path) {}
+
+    wxString filename;
+
+    // The value as a number: base 16 when its second character is 'x' or
+    // 'X', else base 10, read like strtol on a 32-bit long (so a text that is
+    // no number gives 0). The default when the file, section or key is
+    // missing or the value is empty. At most 63 bytes of it are read.
+    long GetLong(const wxString& section, const wxString& key, long def) const;
+    // The value (at most 1023 bytes); the default when file, section or key
+    // is missing; an existing key with an empty value gives the empty text.
+    wxString GetString(const wxString& section, const wxString& key,
+                       const wxString& def = wxString()) const;
+    // The name of key line `index` (from 0) of the section; empty past the
+    // last key or when the file is missing.
+    wxString GetKey(const wxString& section, int index) const;
+    // Writes the value in decimal; true on success.
+    bool PutLong(const wxString& section, const wxString& key, long value) const;
+    // Writes the value; true on success.
+    bool PutString(const wxString& section, const wxString& key, const wxString& value) const;
+};

@@ -1,0 +1,160 @@
+#include "ToolInfo.h"
+
+#include "Names.h"
+#include "NumberText.h"
+#include "ParamTypes.h"
+
+#include <cstring>
+
+bool ToolInfo::IsIf() const
+{
+    return category.CmpNoCase("flow") == 0 && key.CmpNoCase("if") == 0;
+}
+
+bool ToolInfo::IsElse() const
+{
+    return category.CmpNoCase("flow") == 0 && key.CmpNoCase("else") == 0;
+}
+
+int ToolInfo::FindKey(const wxString& wanted) const
+{
+    for (size_t i = 0; i < pkey.size(); ++i)
+        if (StripKeyPrefix(pkey[i]).CmpNoCase(wanted) == 0)
+            return int(i);
+    return -1;
+}
+
+int ToolInfo::ParameterType(int index) const
+{
+    const wxString& mask = pmask[index];
+    if (mask.StartsWith("*"))
+        return PTYPE_FILE;
+    const wxArrayString fields = SplitMask(mask);
+    if (fields.size() == 1 && (StartsWithNumber(fields[0]) || is_range_field(fields[0])))
+        return PTYPE_NUMBER;
+    if (fields.size() <= 1)
+        return StripKeyPrefix(pkey[index]).Left(3).CmpNoCase("var") == 0 ? PTYPE_STRING_COMBO
+                                                                         : PTYPE_STRING;
+    const bool ranged = is_range_field(fields[0]);
+    const wxString& looked = ranged ? fields[1] : fields[0];
+    if (!IsFreeEntryField(looked))
+        return ranged ? PTYPE_RANGE_COMBO : PTYPE_CHOICE;
+    return StartsWithNumber(looked.AfterFirst('>')) ? PTYPE_NUMBER_COMBO : PTYPE_STRING_COMBO;
+}
+
+namespace {
+
+wxString Shorten(const wxString& text)
+{
+    return text.length() >= 13 ? text.Left(10) + "..." : text;
+}
+
+wxString FileAlias(const wxString& path)
+{
+    wxString name = path.AfterLast('/').AfterLast('\\').BeforeFirst('.');
+    if (name.StartsWith("*"))
+        return wxString();
+    return Shorten(name);
+}
+
+} // namespace
+
+wxString ToolInfo::ValueToAlias(int index, const wxString& value) const
+{
+    switch (ParameterType(index)) {
+    case PTYPE_FILE:
+        return FileAlias(value);
+    case PTYPE_CHOICE:
+    case PTYPE_RANGE_COMBO:
+    case PTYPE_NUMBER_COMBO: {
+        int32_t number = 0;
+        if (!IsWholeInteger(value, &number))
+            return value;
+        for (const wxString& field : SplitMask(pmask[index])) {
+            if (is_range_field(field) || IsFreeEntryField(field))
+                continue;
+            const wxString entry = field.AfterFirst('>');
+            int32_t entryNumber = 0;
+            // An entry value must be a number in the 32-bit range to match.
+            if (entry.empty() || !IsNumericText(entry) || !IsWholeInteger(entry, &entryNumber)
+                || entryNumber != number)
+                continue;
+            const wxString alias = field.BeforeFirst('>');
+            if (alias == "_")
+                return wxString();
+            wxString shown = alias;
+            shown.Replace("_", " ");
+            return shown;
+        }
+        return value;
+    }
+    case PTYPE_STRING_COMBO:
+        return value;
+    default:
+        return Shorten(value);
+    }
+}
+
+uint32_t MurmurHash3_x86_32(const void* data, size_t length, uint32_t seed)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    const uint32_t c1 = 0xcc9e2d51, c2 = 0x1b873593;
+    auto rotl = [](uint32_t x, int r) { return (x << r) | (x >> (32 - r)); };
+    uint32_t h = seed;
+    const size_t blocks = length / 4;
+    for (size_t i = 0; i < blocks; ++i) {
+        const unsigned char* p = bytes + i * 4;
+        uint32_t k = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+        k *= c1;
+        k = rotl(k, 15);
+        k *= c2;
+        h ^= k;
+        h = rotl(h, 13);
+        h = h * 5 + 0xe6546b64;
+    }
+    const unsigned char* tail = bytes + blocks * 4;
+    uint32_t k = 0;
+    switch (length & 3) {
+    case 3:
+        k ^= uint32_t(tail[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        k ^= uint32_t(tail[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        k ^= tail[0];
+        k *= c1;
+        k = rotl(k, 15);
+        k *= c2;
+        h ^= k;
+    }
+    h ^= uint32_t(length);
+    h ^= h >> 16;
+    h *= 0x85ebca6b;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35;
+    h ^= h >> 16;
+    return h;
+}
+
+int ToolId(const wxString& category, const wxString& key)
+{
+    const wxScopedCharBuffer text = (category + ":" + key).utf8_str();
+    return int(MurmurHash3_x86_32(text.data(), text.length(), 0) & 0x3FFF) + 0x4000;
+}
+
+const ToolInfo* FindTool(const ToolInfo& head, int id)
+{
+    for (const ToolInfo* t = head.next; t; t = t->next)
+        if (t->id == id)
+            return t;
+    return nullptr;
+}
+
+void DeleteToolList(ToolInfo& head)
+{
+    while (ToolInfo* tool = head.next) {
+        head.next = tool->next;
+        delete tool;
+    }
+}
