@@ -1,0 +1,25 @@
+// Header check of compiled-script (ZKV) files.
+#include <stdio.h>
+
+#include "m2200constants.h"
+#include "m2200device.h"
+
+uint32_t zkv_filesize(const char *path) {
+    if (!path || !*path) return 0;
+    FILE *f = fopen(path, "rb");
+    if (!f) return 0;
+    uint8_t header[ZKV_HEADER_SIZE];
+    uint32_t size = 0;
+    if (fread(header, 1, sizeof header, f) == sizeof header &&
+        uint16_t(header[4] | header[5] << 8) == ZKV_MAGIC && header[6] == ZKV_FILE_VERSION &&
+        header[7] == ZKV_RUNTIME_VERSION) {
+        size = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
+               uint32_t(header[3]) << 24;
+        // A truncated file cannot deliver the size its header claims.
+        long length = -1;
+        if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
+        if (length < 0 || uint64_t(length) < size) size = 0;
+    }
+    fclose(f);
+    return size;
+}
