@@ -1,1 +1,209 @@
 #include "DesignText.h"
+
+#include "Names.h"
+#include "NumberText.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A value as a design-text field. TAB, CR and LF would break the line
+// structure, so each becomes a blank.
+wxString FormatValue(const wxString& raw)
+{
+    wxString value = raw;
+    for (wxString::iterator it = value.begin(); it != value.end(); ++it)
+        if (*it == '\t' || *it == '\r' || *it == '\n')
+            *it = ' ';
+    if (IsNumericText(value) || IsReservedName(value))
+        return value;
+    return "\"" + value + "\"";
+}
+
+void AppendBlockLines(const Block* block, wxString& out)
+{
+    const ToolInfo* tool = block->m_tool;
+    out << wxString::Format("%d\t%d %d\t%d", tool->id, block->m_x, block->m_y, block->CountChildren());
+    for (size_t i = 0; i < tool->plabel.size(); ++i)
+        out << '\t' << FormatValue(block->GetParam(i));
+    out << '\n';
+    for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
+        AppendBlockLines(c, out);
+}
+
+// The line starting at `pos` (without its LF); moves `pos` past the LF, or
+// to the end of the text when there is none.
+wxString TakeLine(const wxString& text, size_t& pos)
+{
+    const size_t lf = text.find('\n', pos);
+    const size_t end = lf == wxString::npos ? text.length() : lf;
+    wxString line = text.substr(pos, end - pos);
+    pos = lf == wxString::npos ? text.length() : lf + 1;
+    return line;
+}
+
+std::vector<wxString> SplitTabs(const wxString& line)
+{
+    std::vector<wxString> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        if (tab == wxString::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+// Number of child lines a block line announces (0 for a line that is no
+// block line).
+int64_t ChildCount(const std::vector<wxString>& fields)
+{
+    if (fields.size() < 3)
+        return 0;
+    const int32_t count = IntegerOfText(fields[2]);
+    return count > 0 ? count : 0;
+}
+
+// Skips `pending` block lines with their announced subtrees, without
+// recursion; stops at the end of the text.
+void SkipSubtrees(const wxString& text, size_t& pos, int64_t pending)
+{
+    while (pending > 0 && pos < text.length()) {
+        const wxString line = TakeLine(text, pos);
+        --pending;
+        if (line.find('\t') != wxString::npos)
+            pending += ChildCount(SplitTabs(line));
+    }
+}
+
+Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int depth)
+{
+    const wxString line = TakeLine(text, pos);
+    if (line.find('\t') == wxString::npos)
+        return nullptr;
+    const std::vector<wxString> fields = SplitTabs(line);
+    if (fields.size() < 3)
+        return nullptr;
+    const int64_t children = ChildCount(fields);
+    const ToolInfo* tool = tools ? FindTool(*tools, IntegerOfText(fields[0])) : nullptr;
+    if (!tool || depth > DESIGN_MAX_NESTING) {
+        // Drop the whole subtree, so the lines after it keep their places.
+        SkipSubtrees(text, pos, children);
+        return nullptr;
+    }
+    auto* block = new Block;
+    block->m_tool = tool;
+    block->m_x = IntegerOfText(fields[1]);
+    const size_t space = fields[1].find(' ');
+    block->m_y = space == wxString::npos ? 0 : IntegerOfText(fields[1].substr(space + 1));
+    for (size_t i = 3; i < fields.size(); ++i) {
+        wxString value = fields[i];
+        if (value.length() >= 2 && value[0] == '"' && value.Last() == '"')
+            value = value.substr(1, value.length() - 2);
+        block->SetParam(i - 3, value);
+    }
+    Block* last = nullptr;
+    for (int64_t n = 0; n < children && pos < text.length(); ++n) {
+        Block* child = ReadBlock(text, pos, tools, depth + 1);
+        if (!child)
+            continue;
+        child->m_parent = block;
+        (last ? last : block->GetChildRoot())->m_next = child;
+        last = child;
+    }
+    return block;
+}
+
+// The number at `pos` as strtol reads it (blanks, a sign, digits), for
+// telling audio lines (-1, -2) from block lines.
+int64_t LeadingNumber(const wxString& text, size_t pos)
+{
+    const size_t n = text.length();
+    while (pos < n && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-'))
+        negative = text[pos++] == '-';
+    int64_t value = 0;
+    for (; pos < n && IsAsciiDigit(text[pos]) && value < (int64_t(1) << 40); ++pos)
+        value = value * 10 + (text[pos].GetValue() - '0');
+    return negative ? -value : value;
+}
+
+} // namespace
+
+wxString Serialize(const Block* block)
+{
+    wxString out;
+    AppendBlockLines(block, out);
+    return out;
+}
+
+Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools)
+{
+    size_t pos = 0;
+    Block* block = ReadBlock(text, pos, tools, 1);
+    consumed += pos;
+    return block;
+}
+
+wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& audio_tracks,
+                      bool create_playlist)
+{
+    wxString out;
+    for (const Block* b = root.m_next; b; b = b->m_next)
+        AppendBlockLines(b, out);
+    if (withAudio && !audio_tracks.empty()) {
+        out << wxString::Format("-1\t%d\n", create_playlist ? 1 : 0);
+        for (const wxString& track : audio_tracks)
+            out << "-2\t" << track << '\n';
+    }
+    return out;
+}
+
+wxString SplitTargetLine(const wxString& text, wxString* model)
+{
+    if (text.empty() || text[0] != '[')
+        return text;
+    const size_t lf = text.find('\n');
+    if (lf == wxString::npos || lf < 2 || text[lf - 1] != ']')
+        return text;
+    if (model)
+        *model = text.substr(1, lf - 2);
+    return text.substr(lf + 1);
+}
+
+void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
+                    wxArrayString& audio_tracks, bool& create_playlist, wxString* model)
+{
+    root.DeleteChain();
+    if (withAudio)
+        audio_tracks.clear();
+    const wxString body = SplitTargetLine(text, model);
+    Block* last = &root;
+    size_t pos = 0;
+    while (pos < body.length()) {
+        const int64_t number = LeadingNumber(body, pos);
+        if (number == -1 || number == -2) {
+            const wxString line = TakeLine(body, pos);
+            const size_t tab = line.find('\t');
+            if (!withAudio || tab == wxString::npos)
+                continue;
+            const wxString value = line.substr(tab + 1);
+            if (number == -1)
+                create_playlist = StrToLong32(value) != 0;
+            else
+                audio_tracks.push_back(value);
+            continue;
+        }
+        if (Block* block = ReadBlock(body, pos, &tools, 1)) {
+            block->m_parent = nullptr;
+            last->m_next = block;
+            last = block;
+        }
+    }
+}

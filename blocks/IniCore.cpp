@@ -1,1 +1,457 @@
 #include "IniCore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool IsBlank(unsigned char c)
+{
+    return c >= 1 && c <= 32;
+}
+
+bool IsContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the longest prefix of `text` of at most `limit` bytes that does
+// not end inside a UTF-8 character.
+size_t CutAtCharBoundary(const char* text, size_t length, size_t limit)
+{
+    if (length <= limit)
+        return length;
+    size_t n = limit;
+    while (n > 0 && IsContinuationByte(static_cast<unsigned char>(text[n])))
+        --n;
+    return n;
+}
+
+// Reads one line of at most INI_LINE_MAX bytes into `buf` (which holds
+// INI_LINE_MAX + 1), line end included. A line cut by the size limit is cut
+// before a UTF-8 character that would not fit whole; the rest is read as
+// the next line. Returns the byte count, 0 at the end of the file.
+size_t ReadLine(FILE* file, char* buf)
+{
+    size_t n = 0;
+    int c = 0;
+    while (n < INI_LINE_MAX && (c = getc(file)) != EOF) {
+        buf[n++] = char(c);
+        if (c == '\n')
+            break;
+    }
+    buf[n] = '\0';
+    if (n == INI_LINE_MAX && buf[n - 1] != '\n') {
+        // Peek whether the line goes on; if so, do not split a character.
+        const int peek = getc(file);
+        if (peek != EOF) {
+            ungetc(peek, file);
+            if (IsContinuationByte(static_cast<unsigned char>(peek))) {
+                size_t keep = n;
+                while (keep > 0 && IsContinuationByte(static_cast<unsigned char>(buf[keep - 1])))
+                    --keep;
+                // keep - 1 is the lead byte of the split character.
+                const unsigned char lead = keep > 1 ? static_cast<unsigned char>(buf[keep - 1]) : 0;
+                const size_t whole = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                if (keep > 1 && n - (keep - 1) < whole && fseek(file, -long(n - (keep - 1)), SEEK_CUR) == 0) {
+                    n = keep - 1;
+                    buf[n] = '\0';
+                }
+            }
+        }
+    }
+    return n;
+}
+
+bool NamesEqual(const char* a, size_t alen, const char* b)
+{
+    const size_t blen = strlen(b);
+    if (alen != blen)
+        return false;
+    for (size_t i = 0; i < alen; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = x - 'A' + 'a';
+        if (y >= 'A' && y <= 'Z')
+            y = y - 'A' + 'a';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// What one line is.
+struct LineInfo {
+    bool sectionStart = false; // first non-blank byte is '['
+    bool header = false;       // ... and a ']' follows
+    const char* name = nullptr;
+    size_t nameLength = 0;
+    bool keyLine = false;
+    const char* key = nullptr;
+    size_t keyLength = 0;
+    const char* value = nullptr; // raw value, leading blanks skipped
+    size_t valueLength = 0;
+};
+
+LineInfo Analyze(const char* line, size_t n)
+{
+    LineInfo info;
+    size_t p = 0;
+    while (p < n && IsBlank(static_cast<unsigned char>(line[p])))
+        ++p;
+    if (p >= n)
+        return info;
+    if (line[p] == '[') {
+        info.sectionStart = true;
+        size_t close = n;
+        for (size_t i = n; i > p + 1; --i) {
+            if (line[i - 1] == ']') {
+                close = i - 1;
+                break;
+            }
+        }
+        if (close < n) {
+            info.header = true;
+            size_t b = p + 1, e = close;
+            while (b < e && IsBlank(static_cast<unsigned char>(line[b])))
+                ++b;
+            while (e > b && IsBlank(static_cast<unsigned char>(line[e - 1])))
+                --e;
+            info.name = line + b;
+            info.nameLength = e - b;
+        }
+        return info;
+    }
+    if (line[p] == ';' || line[p] == '#')
+        return info;
+    const void* eq = memchr(line, '=', n);
+    const void* colon = eq ? nullptr : memchr(line, ':', n);
+    const char* sep = static_cast<const char*>(eq ? eq : colon);
+    if (!sep)
+        return info;
+    info.keyLine = true;
+    size_t e = size_t(sep - line);
+    while (e > p && IsBlank(static_cast<unsigned char>(line[e - 1])))
+        --e;
+    info.key = line + p;
+    info.keyLength = e > p ? e - p : 0;
+    size_t v = size_t(sep - line) + 1;
+    while (v < n && IsBlank(static_cast<unsigned char>(line[v])))
+        ++v;
+    info.value = line + v;
+    info.valueLength = n - v;
+    return info;
+}
+
+std::string CleanValue(const char* raw, size_t length)
+{
+    size_t start = 0;
+    while (start < length && IsBlank(static_cast<unsigned char>(raw[start])))
+        ++start;
+    size_t end = length;
+    bool quoted = false;
+    for (size_t i = start; i < length; ++i) {
+        const char c = raw[i];
+        if (c == '\\' && i + 1 < length && raw[i + 1] == '"') {
+            ++i;
+        } else if (c == '"') {
+            if (i + 1 < length && raw[i + 1] == '"')
+                ++i;
+            else
+                quoted = !quoted;
+        } else if ((c == ';' || c == '#') && !quoted) {
+            end = i;
+            break;
+        }
+    }
+    while (end > start && IsBlank(static_cast<unsigned char>(raw[end - 1])))
+        --end;
+    std::string value(raw + start, end - start);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        std::string inner;
+        for (size_t i = 1; i + 1 < value.size(); ++i) {
+            if ((value[i] == '\\' || value[i] == '"') && i + 2 < value.size() && value[i + 1] == '"')
+                ++i;
+            inner += value[i];
+        }
+        value = inner;
+    }
+    return value;
+}
+
+void CopyCut(const char* text, size_t length, char* buffer, size_t size)
+{
+    if (size == 0)
+        return;
+    const size_t n = CutAtCharBoundary(text, length, size - 1);
+    memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+bool NeedsQuotes(const char* value)
+{
+    const size_t n = strlen(value);
+    if (strpbrk(value, "\";#"))
+        return true;
+    // Leading and trailing blanks would be trimmed away on reading.
+    return n > 0 && (IsBlank(static_cast<unsigned char>(value[n - 1])) || IsBlank(static_cast<unsigned char>(value[0])));
+}
+
+bool HasLineBreak(const char* text)
+{
+    return text && strpbrk(text, "\r\n");
+}
+
+// Writes bytes and remembers whether the output so far ends with CR LF.
+struct Output {
+    FILE* file = nullptr;
+    bool ok = true;
+    size_t written = 0;
+    char last[2] = {0, 0};
+
+    void Write(const char* data, size_t n)
+    {
+        if (n == 0)
+            return;
+        if (fwrite(data, 1, n, file) != n)
+            ok = false;
+        if (n >= 2) {
+            last[0] = data[n - 2];
+            last[1] = data[n - 1];
+        } else {
+            last[0] = last[1];
+            last[1] = data[0];
+        }
+        written += n;
+    }
+    void Write(const std::string& s) { Write(s.data(), s.size()); }
+    bool EndsWithCrLf() const { return written >= 2 && last[0] == '\r' && last[1] == '\n'; }
+};
+
+std::string HeaderLine(const char* section)
+{
+    return std::string("[") + section + "]\r\n";
+}
+
+std::string TemporaryName(const char* filename)
+{
+    std::string name = filename;
+    // The temporary file must never be the file itself.
+    if (!name.empty() && name.back() != '~')
+        name.back() = '~';
+    else
+        name += '~';
+    return name;
+}
+
+// Copies `in` to `out`, applying the change.
+void Rewrite(FILE* in, Output& out, const char* section, const char* key, const char* value)
+{
+    const bool unnamed = !section || !*section;
+    const bool deleteSection = key == nullptr;
+    const bool adding = key && value;
+    enum { Before, Inside, After } state = unnamed ? Inside : Before;
+    char newline[INI_LINE_MAX + 1];
+    const size_t newlength = adding ? IniFormatEntry(key, value, newline) : 0;
+    bool added = false;
+
+    char line[INI_LINE_MAX + 1];
+    size_t n;
+    while ((n = ReadLine(in, line)) > 0) {
+        const LineInfo info = Analyze(line, n);
+        if (state == Before) {
+            if (info.header && NamesEqual(info.name, info.nameLength, section)) {
+                state = Inside;
+                if (deleteSection)
+                    continue;
+            }
+            out.Write(line, n);
+            continue;
+        }
+        if (state == Inside) {
+            if (info.sectionStart) {
+                if (adding && !added) {
+                    out.Write(newline, newlength);
+                    added = true;
+                }
+                state = After;
+            } else if (deleteSection) {
+                continue;
+            } else if (info.keyLine && NamesEqual(info.key, info.keyLength, key)) {
+                if (adding) {
+                    out.Write(newline, newlength);
+                    added = true;
+                }
+                state = After;
+                continue;
+            }
+        }
+        out.Write(line, n);
+    }
+    if (!adding || added || state == After)
+        return;
+    if (!out.EndsWithCrLf())
+        out.Write("\r\n", 2);
+    if (state == Before)
+        out.Write(HeaderLine(section));
+    out.Write(newline, newlength);
+}
+
+} // namespace
+
+void IniCleanValue(const char* raw, char* buffer, size_t size)
+{
+    const std::string value = CleanValue(raw, strlen(raw));
+    CopyCut(value.data(), value.size(), buffer, size);
+}
+
+size_t IniFormatEntry(const char* key, const char* value, char* line)
+{
+    // key '=' value fills at most INI_LINE_MAX - 2 bytes, leaving room for CR LF.
+    const size_t limit = INI_LINE_MAX - 2;
+    size_t n = CutAtCharBoundary(key, strlen(key), limit - 1);
+    memcpy(line, key, n);
+    line[n++] = '=';
+    const size_t vlen = strlen(value);
+    if (!NeedsQuotes(value)) {
+        const size_t take = CutAtCharBoundary(value, vlen, limit - n);
+        memcpy(line + n, value, take);
+        n += take;
+    } else if (limit - n >= 2) {
+        const size_t room = limit - n - 2; // between the two quotes
+        line[n++] = '"';
+        size_t used = 0;
+        for (size_t i = 0; i < vlen;) {
+            // One unit: an escaped quote, or one whole UTF-8 character.
+            size_t unit = 1;
+            if (value[i] != '"')
+                while (i + unit < vlen && IsContinuationByte(static_cast<unsigned char>(value[i + unit])))
+                    ++unit;
+            const size_t cost = value[i] == '"' ? 2 : unit;
+            if (used + cost > room)
+                break;
+            if (value[i] == '"')
+                line[n++] = '\\';
+            memcpy(line + n, value + i, unit);
+            n += unit;
+            used += cost;
+            i += unit;
+        }
+        line[n++] = '"';
+    }
+    line[n++] = '\r';
+    line[n++] = '\n';
+    line[n] = '\0';
+    return n;
+}
+
+int IniFindEntry(FILE* file, const char* section, const char* key, int index, char* buffer,
+                 size_t size, long* linepos)
+{
+    bool inside = !section || !*section;
+    int count = 0;
+    char line[INI_LINE_MAX + 1];
+    for (;;) {
+        const long position = ftell(file);
+        const size_t n = ReadLine(file, line);
+        if (n == 0)
+            return 0;
+        const LineInfo info = Analyze(line, n);
+        if (!inside) {
+            inside = info.header && NamesEqual(info.name, info.nameLength, section);
+            continue;
+        }
+        if (info.sectionStart)
+            return 0;
+        if (!info.keyLine)
+            continue;
+        if (key) {
+            if (!NamesEqual(info.key, info.keyLength, key))
+                continue;
+            const std::string value = CleanValue(info.value, info.valueLength);
+            CopyCut(value.data(), value.size(), buffer, size);
+        } else {
+            if (count++ != index)
+                continue;
+            CopyCut(info.key, info.keyLength, buffer, size);
+        }
+        if (linepos)
+            *linepos = position;
+        return 1;
+    }
+}
+
+int IniPutEntry(const char* section, const char* key, const char* value, const char* filename)
+{
+    // A line break inside any part would split the entry into other lines.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return 0;
+    FILE* in = fopen(filename, "rb");
+    if (!in) {
+        if (errno != ENOENT)
+            return 0;
+        if (!key || !value)
+            return 1;
+        FILE* created = fopen(filename, "wb");
+        if (!created)
+            return 0;
+        Output out;
+        out.file = created;
+        if (section && *section)
+            out.Write(HeaderLine(section));
+        char line[INI_LINE_MAX + 1];
+        out.Write(line, IniFormatEntry(key, value, line));
+        const bool closed = fclose(created) == 0;
+        return out.ok && closed;
+    }
+
+    if (key) {
+        char current[INI_LINE_MAX + 1];
+        long position = 0;
+        const int found = IniFindEntry(in, section, key, 0, current, sizeof current, &position);
+        if (!value && !found) {
+            fclose(in);
+            return 1;
+        }
+        if (value && found) {
+            if (strcmp(current, value) == 0) {
+                fclose(in);
+                return 1;
+            }
+            char line[INI_LINE_MAX + 1];
+            const size_t length = IniFormatEntry(key, value, line);
+            char old[INI_LINE_MAX + 1];
+            const bool sameLength = fseek(in, position, SEEK_SET) == 0 && ReadLine(in, old) == length;
+            if (sameLength) {
+                fclose(in);
+                FILE* io = fopen(filename, "r+b");
+                if (!io)
+                    return 0;
+                const bool ok = fseek(io, position, SEEK_SET) == 0 && fwrite(line, 1, length, io) == length;
+                return (fclose(io) == 0) && ok;
+            }
+        }
+        rewind(in);
+    }
+
+    const std::string temporary = TemporaryName(filename);
+    FILE* tmp = fopen(temporary.c_str(), "wb");
+    if (!tmp) {
+        fclose(in);
+        return 0;
+    }
+    Output out;
+    out.file = tmp;
+    Rewrite(in, out, section, key, value);
+    const bool readOk = !ferror(in);
+    fclose(in);
+    const bool closed = fclose(tmp) == 0;
+    // The original stays untouched until the complete new text replaces it
+    // in one step.
+    if (!out.ok || !closed || !readOk || std::rename(temporary.c_str(), filename) != 0) {
+        std::remove(temporary.c_str());
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,67 @@
+// Reading script files as text in whatever encoding they came in.
+#include "Script.h"
+#include "ScriptText.h"
+
+#include <wx/file.h>
+#include <wx/strconv.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool StartsWithBytes(const char* data, size_t size, const char* mark, size_t length)
+{
+    return size >= length && std::memcmp(data, mark, length) == 0;
+}
+
+wxString Decode(const char* data, size_t size, const wxMBConv& conv)
+{
+    return wxString(data, conv, size);
+}
+
+} // namespace
+
+wxString DecodeScriptText(const char* data, size_t size)
+{
+    if (StartsWithBytes(data, size, "\xEF\xBB\xBF", 3)) {
+        const wxString text = wxString::FromUTF8(data + 3, size - 3);
+        return text.empty() && size > 3 ? Decode(data + 3, size - 3, wxConvISO8859_1) : text;
+    }
+    // UTF-32 marks first: the UTF-32 LE mark begins with the UTF-16 LE one.
+    if (StartsWithBytes(data, size, "\xFF\xFE\0\0", 4))
+        return Decode(data + 4, size - 4, wxMBConvUTF32LE());
+    if (StartsWithBytes(data, size, "\0\0\xFE\xFF", 4))
+        return Decode(data + 4, size - 4, wxMBConvUTF32BE());
+    if (StartsWithBytes(data, size, "\xFF\xFE", 2))
+        return Decode(data + 2, size - 2, wxMBConvUTF16LE());
+    if (StartsWithBytes(data, size, "\xFE\xFF", 2))
+        return Decode(data + 2, size - 2, wxMBConvUTF16BE());
+    if (size == 0)
+        return wxString();
+    const wxString text = wxString::FromUTF8(data, size);
+    if (!text.empty())
+        return text;
+    return Decode(data, size, wxConvISO8859_1);
+}
+
+wxString ScriptFileName(const wxString& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == wxString::npos ? path : path.Mid(slash + 1);
+}
+
+bool ReadScriptText(const wxString& path, wxString& text)
+{
+    wxFile file;
+    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read))
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length < 0)
+        return false;
+    std::vector<char> bytes(size_t(length) + 1);
+    if (length > 0 && file.Read(bytes.data(), size_t(length)) != ssize_t(length))
+        return false;
+    text = DecodeScriptText(bytes.data(), size_t(length));
+    return true;
+}

@@ -1,0 +1,179 @@
+// Writing script files: header, declarations, generated code, design block.
+#include "CodeGen.h"
+#include "ParamTypes.h"
+#include "Script.h"
+#include "ScriptText.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+namespace {
+
+const char* const notice[] = {
+    "// NOTE: The lines below are required for Vesk Blocks Designer.",
+    "// If you edit or remove this comment, you will longer be able",
+    "// to edit this program with Vesk Blocks Designer.",
+};
+
+const uint32_t NUMBER_BIT = 1u << VTYPE_NUMBER;
+const uint32_t STRING_BIT = 1u << VTYPE_STRING;
+
+// The description cut at every CR and every LF; nothing follows a final
+// separator.
+wxArrayString DescriptionLines(const wxString& description)
+{
+    wxArrayString parts;
+    wxString part;
+    for (wxUniChar c : description) {
+        if (c == '\r' || c == '\n') {
+            parts.Add(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        parts.Add(part);
+    return parts;
+}
+
+void AddHeader(wxArrayString& lines, const wxString& path, const wxString& description)
+{
+    lines.Add("// " + ScriptFileName(path));
+    lines.Add("//");
+    for (wxString part : DescriptionLines(description)) {
+        part.Trim(true).Trim(false);
+        lines.Add(part.empty() ? wxString("//") : "// " + part);
+    }
+    lines.Add(wxString());
+}
+
+// One generation pass; true when the declarations it wrote are final. The
+// declaration lines are reserved before the code is generated, because the
+// code decides the variable types, and filled in afterwards.
+bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& description,
+                  Block& root, const ToolInfo& tools)
+{
+    lines.clear();
+    AddHeader(lines, path, description);
+
+    const size_t firstDeclaration = lines.size();
+    size_t reserved = 0, untyped = 0;
+    for (size_t i = 0; i < varnames.size(); ++i) {
+        if (varflags[i] & NUMBER_BIT) {
+            lines.Add("// n_" + varnames[i]);
+            ++reserved;
+        }
+        if (varflags[i] & STRING_BIT) {
+            lines.Add("// a_" + varnames[i]);
+            ++reserved;
+        }
+        if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
+            ++untyped;
+    }
+    lines.Add(wxString());
+
+    GenerateCode(lines, &root, tools);
+
+    size_t declared = 0, stillUntyped = 0;
+    auto declare = [&](const wxString& text) {
+        if (declared < reserved)
+            lines[firstDeclaration + declared] = text;
+        ++declared;
+    };
+    for (size_t i = 0; i < varnames.size(); ++i) {
+        if (varflags[i] & NUMBER_BIT)
+            declare("var n_" + varnames[i]);
+        if (varflags[i] & STRING_BIT)
+            declare(wxString::Format("var a_%s{%d}", varnames[i], default_string_size));
+        if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
+            ++stillUntyped;
+    }
+    if (declared != reserved)
+        return false;
+    if (stillUntyped == 0)
+        return true;
+    // No template gave these names a type: they become numbers.
+    if (stillUntyped == untyped)
+        for (uint32_t& flags : varflags)
+            if (!(flags & (NUMBER_BIT | STRING_BIT)))
+                flags |= NUMBER_BIT;
+    return false;
+}
+
+void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString& designtext)
+{
+    lines.Add(wxString());
+    for (const char* line : notice)
+        lines.Add(line);
+    lines.Add("//");
+    lines.Add("//-Begin [" + model + "]");
+    wxString rest = designtext;
+    while (!rest.empty()) {
+        const wxString line = rest.BeforeFirst('\n', &rest);
+        if (!line.empty())
+            lines.Add("//- " + line);
+    }
+    lines.Add("//-End");
+}
+
+// A new file beside `path` for the script to be written into; its name
+// goes to `name`.
+bool CreateSiblingFile(const wxString& path, wxFile& file, wxString& name)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        name = path + wxString::Format(".~%d", attempt);
+        if (!wxFileExists(name) && file.Create(name, false, wxS_DEFAULT))
+            return true;
+    }
+    return false;
+}
+
+// Replaces `path` by the complete temporary file; the old file stays
+// intact when anything fails.
+bool CommitFile(wxFile& file, const wxString& temp, const wxString& path, const char* bytes,
+                size_t size)
+{
+    bool ok = file.Write(bytes, size) == size;
+    ok = file.Flush() && ok;
+    ok = file.Close() && ok;
+    wxStructStat old;
+    if (ok && wxStat(path, &old) == 0)
+        wxFileName(temp).SetPermissions(int(old.st_mode & 0777));
+    ok = ok && wxRenameFile(temp, path, true);
+    if (!ok)
+        wxRemoveFile(temp);
+    return ok;
+}
+
+} // namespace
+
+bool WriteScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
+                 const wxString& designtext, const wxString& description)
+{
+    // An existing script that cannot even be opened is left alone.
+    if (wxFileExists(path)) {
+        wxFile existing;
+        if (!existing.Open(path, wxFile::read))
+            return false;
+    } else if (wxDirExists(path)) {
+        return false;
+    }
+    wxFile file;
+    wxString temp;
+    if (!CreateSiblingFile(path, file, temp))
+        return false;
+
+    ResetVariables(root);
+    wxArrayString lines;
+    while (!GeneratePass(lines, path, description, root, tools)) {
+    }
+    AddDesignBlock(lines, model, designtext);
+
+    wxString text;
+    for (const wxString& line : lines)
+        text << line << "\r\n";
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return CommitFile(file, temp, path, bytes.data(), bytes.length());
+}

@@ -1,0 +1,408 @@
+// Template expansion: one block's code template turned into one script line,
+// and the conditions of the flow blocks.
+#include "CodeGen.h"
+
+#include "Names.h"
+#include "NumberText.h"
+#include "ParamTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsAsciiAlnum(wchar_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where each character of a line being expanded came from. Only template
+// text is searched for placeholders, so a value that looks like a
+// placeholder is never expanded again and expansion always ends.
+enum Origin : char { FROM_TEMPLATE, FROM_VALUE, FROM_MARKER };
+
+struct ExpandedLine {
+    std::wstring text;
+    std::vector<char> origin;
+
+    void Set(const std::wstring& t)
+    {
+        text = t;
+        origin.assign(t.size(), FROM_TEMPLATE);
+    }
+
+    // The first placeholder outside double-quoted literals whose '$' is
+    // template text; empty when there is none.
+    std::wstring NextPlaceholder() const
+    {
+        bool quoted = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '$' && !quoted && origin[i] == FROM_TEMPLATE) {
+                size_t end = i + 1;
+                while (end < text.size() && origin[end] == FROM_TEMPLATE && IsAsciiAlnum(text[end]))
+                    ++end;
+                return text.substr(i, end - i);
+            }
+        }
+        return std::wstring();
+    }
+
+    bool MatchesAt(size_t pos, const std::wstring& what, Origin from) const
+    {
+        if (what.empty() || pos + what.size() > text.size() || text.compare(pos, what.size(), what) != 0)
+            return false;
+        for (size_t k = 0; k < what.size(); ++k)
+            if (origin[pos + k] != from)
+                return false;
+        return true;
+    }
+
+    // Replaces every occurrence of `what` made of `from` text, left to right.
+    void ReplaceAll(const std::wstring& what, Origin from, const std::wstring& with, Origin as)
+    {
+        std::wstring out;
+        std::vector<char> outOrigin;
+        for (size_t i = 0; i < text.size();) {
+            if (MatchesAt(i, what, from)) {
+                out += with;
+                outOrigin.insert(outOrigin.end(), with.size(), as);
+                i += what.size();
+            } else {
+                out += text[i];
+                outOrigin.push_back(origin[i]);
+                ++i;
+            }
+        }
+        text.swap(out);
+        origin.swap(outOrigin);
+    }
+};
+
+wxString FormatNumber(const wxString& value)
+{
+    return wxString::Format("%d", int(StrToLong32(value)));
+}
+
+// A double-quoted literal of the text, one pair of enclosing quotes removed
+// first, backslashes and quotes escaped.
+wxString StringLiteral(wxString value)
+{
+    if (value.length() >= 2 && value.StartsWith("\"") && value.EndsWith("\""))
+        value = value.Mid(1, value.length() - 2);
+    wxString out = "\"";
+    for (wxUniChar c : value) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The file name with extension, folders of either separator removed.
+wxString FileNameOf(const wxString& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == wxString::npos ? path : path.Mid(slash + 1);
+}
+
+bool HasBit(int var, uint32_t bit)
+{
+    return var >= 0 && (varflags[var] & bit) != 0;
+}
+
+void AddBit(int var, uint32_t bit)
+{
+    if (var >= 0)
+        varflags[var] |= bit;
+}
+
+// The value of placeholder parameter `type` as the script writes it.
+// `type` becomes PTYPE_NUMBER when a text value is written as a number.
+wxString FormatValue(const wxString& value, int& type)
+{
+    const int var = FindVariable(value);
+    switch (type) {
+    case PTYPE_STRING:
+        if (IsNumericText(value)) {
+            type = PTYPE_NUMBER;
+            return FormatNumber(value);
+        }
+        if (var >= 0) {
+            if (HasBit(var, 1u << VTYPE_NUMBER))
+                return "n_" + value;
+            if (HasBit(var, 1u << VTYPE_STRING))
+                return "a_" + value;
+            return value;
+        }
+        if (IsReservedName(value))
+            return value;
+        return StringLiteral(value);
+    case PTYPE_NUMBER:
+    case PTYPE_CHOICE:
+        return FormatNumber(value);
+    case PTYPE_FILE:
+        if (var >= 0) {
+            AddBit(var, 1u << VTYPE_STRING);
+            return "a_" + value;
+        }
+        return "\"media/" + FileNameOf(value) + "\"";
+    case PTYPE_NUMBER_COMBO:
+        if (IsNumericText(value))
+            return value;
+        AddBit(var, 1u << VTYPE_NUMBER);
+        return "n_" + value;
+    default: // PTYPE_RANGE_COMBO, PTYPE_STRING_COMBO
+        return value;
+    }
+}
+
+// The variable type that a placeholder's parameter gives the declared
+// variable, or VTYPE_NONE when it does not decide it.
+int DecidedType(int type, const wxString& value, const wxString& formatted)
+{
+    switch (type) {
+    case PTYPE_STRING_COMBO: {
+        const int var = FindVariable(value);
+        if (var >= 0) {
+            if (HasBit(var, 1u << VTYPE_NUMBER))
+                return VTYPE_NUMBER;
+            if (HasBit(var, 1u << VTYPE_STRING))
+                return VTYPE_STRING;
+            return VTYPE_NONE;
+        }
+        return IsNumericText(value) ? VTYPE_NUMBER : VTYPE_STRING;
+    }
+    case PTYPE_NUMBER_COMBO:
+        return VTYPE_NUMBER;
+    case PTYPE_FILE:
+        return VTYPE_STRING;
+    case PTYPE_STRING:
+        if (IsReservedName(value))
+            return VTYPE_SYMBOL;
+        return formatted.StartsWith("n_") ? VTYPE_NUMBER : VTYPE_STRING;
+    default:
+        return VTYPE_NONE;
+    }
+}
+
+// Removes a leading type tag "[x...]" and returns the type it declares.
+int TakeTypeTag(wxString& tmpl)
+{
+    if (tmpl.length() < 2 || tmpl[0] != '[')
+        return VTYPE_NONE;
+    const size_t close = tmpl.find(']');
+    if (close == wxString::npos || close < 2)
+        return VTYPE_NONE;
+    const wxUniChar tag = tmpl[1];
+    tmpl = tmpl.Mid(close + 1);
+    if (tag == '9')
+        return VTYPE_NUMBER;
+    if (tag == 'z')
+        return VTYPE_STRING;
+    return VTYPE_NONE;
+}
+
+void ReplaceEvery(wxString& line, const wxString& what, const wxString& with)
+{
+    line.Replace(what, with, true);
+}
+
+// The first word of a line: trimmed, cut at a blank, '(', '[', ',' or ';'.
+wxString FirstWord(wxString line)
+{
+    line.Trim(true).Trim(false);
+    const size_t cut = line.find_first_of(" ([,;");
+    return cut == wxString::npos ? line : line.Left(cut);
+}
+
+// Folds the first "==" of the line when both operands are integers.
+void FoldFirstComparison(wxString& line)
+{
+    const size_t eq = line.find("==");
+    if (eq == wxString::npos || eq == 0)
+        return;
+    size_t leftEnd = eq;
+    while (leftEnd > 0 && line[leftEnd - 1] == ' ')
+        --leftEnd;
+    size_t leftStart = leftEnd;
+    while (leftStart > 0 && IsAsciiAlnum(line[leftStart - 1]))
+        --leftStart;
+    size_t rightStart = eq + 2;
+    while (rightStart < line.length() && line[rightStart] == ' ')
+        ++rightStart;
+    size_t rightEnd = rightStart;
+    while (rightEnd < line.length() && IsAsciiAlnum(line[rightEnd]))
+        ++rightEnd;
+    int32_t left = 0, right = 0;
+    if (leftStart == leftEnd || rightStart == rightEnd
+        || !IsWholeInteger(line.Mid(leftStart, leftEnd - leftStart), &left)
+        || !IsWholeInteger(line.Mid(rightStart, rightEnd - rightStart), &right))
+        return;
+    line = line.Left(leftStart) + (left == right ? "true" : "false") + line.Mid(rightEnd);
+}
+
+// Constant conditions of generated "if" and "while" lines.
+void FoldConstants(wxString& line)
+{
+    const wxString word = FirstWord(line);
+    const bool condition = word == "if" || word == "while";
+    if (condition)
+        ReplaceEvery(line, "0 == 0 || button == 0", "true");
+    ReplaceEvery(line, "(true)", "true");
+    ReplaceEvery(line, "(false)", "false");
+    if (condition) {
+        FoldFirstComparison(line);
+        ReplaceEvery(line, "true && ", "");
+        ReplaceEvery(line, "false || ", "");
+    }
+}
+
+wxString ParamByKey(const Block* block, const wxString& key)
+{
+    const int index = block->m_tool->FindKey(key);
+    return index < 0 ? wxString() : block->GetParam(size_t(index));
+}
+
+} // namespace
+
+Block* FindToolBlock(Block* chain, const wxString& category, const wxString& key, const Block* after)
+{
+    bool passed = after == nullptr;
+    for (Block* b = chain ? chain->m_next : nullptr; b; b = b->m_next) {
+        if (!b->m_tool || b->m_tool->category.CmpNoCase(category) != 0
+            || b->m_tool->key.CmpNoCase(key) != 0)
+            continue;
+        if (passed)
+            return b;
+        if (b == after)
+            passed = true;
+    }
+    return nullptr;
+}
+
+wxString NextPlaceholder(const wxString& text)
+{
+    ExpandedLine line;
+    line.Set(text.ToStdWstring());
+    return wxString(line.NextPlaceholder());
+}
+
+bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant)
+{
+    const ToolInfo* tool = block->m_tool;
+    wxString tmpl = tool->templates[variant];
+    if (tmpl.empty())
+        return false;
+    const size_t child = tmpl.find("{/}");
+    if (child != wxString::npos)
+        tmpl = tmpl.Left(child + 1);
+    int declared = TakeTypeTag(tmpl);
+
+    ExpandedLine line;
+    line.Set((wxString(' ', size_t(4 * indent)) + tmpl).ToStdWstring());
+    wxString varName;
+    bool hasVar = false;
+    for (std::wstring p = line.NextPlaceholder(); !p.empty(); p = line.NextPlaceholder()) {
+        const wxString placeholder(p);
+        const int index = tool->FindKey(placeholder.Mid(1));
+        if (index < 0) {
+            // A key the tool does not have reads as nothing.
+            line.ReplaceAll(p, FROM_TEMPLATE, std::wstring(), FROM_VALUE);
+            continue;
+        }
+        const wxString value = block->GetParam(size_t(index));
+        int type = tool->ParameterType(index);
+        const wxString formatted = FormatValue(value, type);
+        if (placeholder.StartsWith("$var")) {
+            varName = formatted;
+            hasVar = true;
+            line.ReplaceAll(p, FROM_TEMPLATE, L"%var%", FROM_MARKER);
+            continue;
+        }
+        if (declared == VTYPE_NONE)
+            declared = DecidedType(type, value, formatted);
+        line.ReplaceAll(p, FROM_TEMPLATE, formatted.ToStdWstring(), FROM_VALUE);
+    }
+    if (hasVar && !varName.empty()) {
+        const int type = declared == VTYPE_NONE ? VTYPE_NUMBER : declared;
+        AddBit(FindVariable(varName), 1u << type);
+        const wxString scriptName = (type == VTYPE_STRING ? "a_" : "n_") + varName;
+        line.ReplaceAll(L"%var%", FROM_MARKER, scriptName.ToStdWstring(), FROM_VALUE);
+    }
+
+    wxString text(line.text);
+    FoldConstants(text);
+    lines.Add(text);
+    block->m_firstline = block->m_lastline = int(lines.size());
+    return true;
+}
+
+wxString ConditionalExpression(Block* block, bool* counting)
+{
+    if (counting)
+        *counting = false;
+    wxString var = ParamByKey(block, "var");
+    const wxString oper = ParamByKey(block, "oper");
+    wxString value = ParamByKey(block, "value");
+
+    const bool sysfunc = IsSysFunc(var);
+    if (sysfunc)
+        var += "()";
+
+    static const char* const operators[] = { "==", "!=", "<", "<=", ">", ">=" };
+    int32_t index = StrToLong32(oper);
+    if (index < 0)
+        index = 0; // a negative index is taken as the first operator
+    const bool countingForm = index >= 6;
+    const wxString op = countingForm ? "<=" : operators[index];
+    if (countingForm && counting)
+        *counting = true;
+
+    enum { CLASS_SYMBOL = VTYPE_SYMBOL, CLASS_NUMBER = VTYPE_NUMBER, CLASS_TEXT = VTYPE_STRING };
+    int cls;
+    if (countingForm || value.CmpNoCase("true") == 0 || value.CmpNoCase("false") == 0
+        || IsNumericText(value))
+        cls = CLASS_NUMBER;
+    else if (FindVariable(value) >= 0 || IsReservedName(value))
+        cls = CLASS_SYMBOL;
+    else
+        cls = CLASS_TEXT;
+
+    bool valueIsStringVar = false;
+    if (!sysfunc) {
+        const int varIndex = FindVariable(var);
+        const int valueIndex = cls == CLASS_SYMBOL ? FindVariable(value) : -1;
+        if (valueIndex >= 0) {
+            if (varIndex >= 0)
+                varflags[valueIndex] |= varflags[varIndex] & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING));
+            if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
+                value = "n_" + value;
+                cls = CLASS_NUMBER;
+            } else if (HasBit(valueIndex, 1u << VTYPE_STRING)) {
+                value = "a_" + value;
+                cls = CLASS_TEXT;
+                valueIsStringVar = true;
+            }
+        }
+        AddBit(varIndex, 1u << cls);
+        var = (cls == CLASS_TEXT ? "a_" : "n_") + var;
+    }
+
+    wxString condition;
+    if (cls == CLASS_TEXT) {
+        const wxString other = valueIsStringVar ? value : "\"" + value + "\"";
+        condition = "strequal(" + var + ", " + other + ")";
+        if (op == "!=")
+            condition = "!" + condition;
+    } else {
+        condition = var + " " + op + " " + value;
+    }
+    if (countingForm && counting)
+        condition = var + " = 1; " + condition + "; " + var + " += 1";
+    return condition;
+}
