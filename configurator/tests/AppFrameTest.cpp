@@ -1,0 +1,245 @@
+// The main window against the simulated dongle: the first scan, Clear All
+// and Edit Links, checked on the screen and by reading the dongle back
+// through the device library.
+#include "M2200ConfigAppFrame.h"
+#include "M2200ConfigSwitches.h"
+#include "TestDongle.h"
+#include "WindowHelpers.h"
+
+#include <m2200device.h>
+#include <m2200sim.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char CLEAR_QUESTION[] = "This clears all linked buttons and any user script.\nContinue?";
+
+// A dongle with serial 5, a script and buttons in slots 1 and 4.
+const char LINKED_DONGLE[] =
+    "serial=5\r\nfirmware=312\r\nlinks=12,0,0,1005,0,0\r\n"
+    "script=0011223344556677\r\nactive=1\r\n";
+
+class FrameUnderTest : public M2200ConfigAppFrame {
+public:
+    FrameUnderTest() : M2200ConfigAppFrame(nullptr) {}
+    using AppFrame::m_timer;
+
+    // Lets the start-up timer's tick arrive now.
+    void FireTimer()
+    {
+        m_timer.Stop();
+        wxTimerEvent tick(m_timer);
+        ProcessWindowEvent(tick);
+    }
+};
+
+struct FrameCloser {
+    void operator()(wxFrame* frame) const { frame->Destroy(); }
+};
+
+class AppFrameTest : public ::testing::Test {
+protected:
+    void Open()
+    {
+        m_frame.reset(new FrameUnderTest);
+        m_frame->Show();
+    }
+
+    void OpenAndScan()
+    {
+        Open();
+        m_frame->FireTimer();
+    }
+
+    wxString Row(int row) { return FindGrid(m_frame.get())->GetCellValue(row, 0); }
+
+    std::vector<wxString> Rows()
+    {
+        std::vector<wxString> rows;
+        for (int row = 0; row < 5; ++row)
+            rows.push_back(Row(row));
+        return rows;
+    }
+
+    wxButton* Button(const char* label) { return FindButton(m_frame.get(), label); }
+
+    std::unique_ptr<FrameUnderTest, FrameCloser> m_frame;
+};
+
+using RowTexts = std::vector<wxString>;
+
+TEST_F(AppFrameTest, FirstScanRunsOnceShortlyAfterStartAndFillsTheGrid)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    Open();
+    EXPECT_EQ(m_frame->GetTitle(), "M2200 Button/Dongle Configuration");
+    ASSERT_EQ(m_frame->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(m_frame->GetIcons().GetIconByIndex(0).GetSize(), wxSize(48, 48));
+    EXPECT_TRUE(m_frame->m_timer.IsRunning());
+    EXPECT_TRUE(m_frame->m_timer.IsOneShot());
+    EXPECT_EQ(m_frame->m_timer.GetInterval(), 100);
+    // No dongle is known before the first scan, so nothing may be cleared.
+    EXPECT_FALSE(Button("Clear All")->IsEnabled());
+    EXPECT_FALSE(Button("Edit Links")->IsEnabled());
+    EXPECT_TRUE(Button("Refresh")->IsEnabled());
+    EXPECT_TRUE(Button("Help")->IsEnabled());
+
+    m_frame->FireTimer();
+    EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "active", "P12, Q5"}));
+    EXPECT_TRUE(Button("Clear All")->IsEnabled());
+    EXPECT_TRUE(Button("Edit Links")->IsEnabled());
+}
+
+TEST_F(AppFrameTest, RefreshShowsWhatChangedOnTheDongle)
+{
+    TestDongle dongle("serial=42\r\nfirmware=0\r\n");
+    OpenAndScan();
+    EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P042", "0", "not present", "none"}));
+
+    std::uint16_t links[6] = {0, 0, 0, 0, 0, 77};
+    ASSERT_EQ(updateconfig(0, links, nullptr, nullptr, 1), 1);
+    Click(Button("Refresh"));
+    EXPECT_EQ(Row(4), "P77");
+}
+
+TEST_F(AppFrameTest, OtherInterfacesListedFirstAreSkipped)
+{
+    TestDongle dongle("serial=7\r\n");
+    m2200sim::addDeviceBefore(2, 300);
+    OpenAndScan();
+    EXPECT_EQ(Row(0), "Battery-free Button interface");
+    EXPECT_EQ(Row(1), "P007");
+}
+
+TEST_F(AppFrameTest, OnlyTheFirstSixInterfacesAreLookedAt)
+{
+    TestDongle dongle("serial=7\r\n");
+    for (int i = 0; i < 6; ++i)
+        m2200sim::addDeviceBefore(2, static_cast<std::uint16_t>(300 + i));
+    OpenAndScan();
+    EXPECT_EQ(Rows(), (RowTexts{"Not detected", "-", "-", "-", "-"}));
+    EXPECT_FALSE(Button("Clear All")->IsEnabled());
+    EXPECT_FALSE(Button("Edit Links")->IsEnabled());
+}
+
+TEST_F(AppFrameTest, ClearAllAnsweredNoSendsNothing)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    m2200sim::reset();
+    wxTEST_DIALOG(Click(Button("Clear All")),
+                  ExpectMessage(CLEAR_QUESTION, "M2200 Configuration", wxID_NO));
+    EXPECT_EQ(m2200sim::writeCount(), 0);
+    EXPECT_EQ(m2200sim::readCount(), 0);
+    const TestDongle::Reading reading = dongle.Read();
+    EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{12, 0, 0, 1005, 0, 0}));
+    EXPECT_EQ(reading.script, 1);
+}
+
+TEST_F(AppFrameTest, ClearAllAnsweredYesClearsScriptAndLinks)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    wxTEST_DIALOG(Click(Button("Clear All")),
+                  ExpectMessage(CLEAR_QUESTION, "M2200 Configuration", wxID_YES));
+    EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "not present", "none"}));
+    const TestDongle::Reading reading = dongle.Read();
+    EXPECT_TRUE(reading.found);
+    EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{}));
+    EXPECT_EQ(reading.script, 0);
+}
+
+TEST_F(AppFrameTest, EditLinksShowsTheLinksMasked)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    wxTEST_DIALOG(Click(Button("Edit Links")),
+                  ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
+                      EXPECT_EQ(dialog->GetTitle(), "Assign Buttons");
+                      wxGrid* grid = FindGrid(dialog);
+                      const wxString mask = wxString(wxUniChar(0x2022), 4);
+                      const wxString shown[6][2] = {{"P12", mask}, {"", ""}, {"", ""},
+                                                    {"Q5", mask},  {"", ""}, {"", ""}};
+                      for (int row = 0; row < 6; ++row) {
+                          EXPECT_EQ(grid->GetCellValue(row, 0), shown[row][0]) << row;
+                          EXPECT_EQ(grid->GetCellValue(row, 1), shown[row][1]) << row;
+                      }
+                      return wxCANCEL;
+                  }));
+}
+
+TEST_F(AppFrameTest, EditLinksOkWithoutChangeSendsNothing)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    m2200sim::reset();
+    wxTEST_DIALOG(Click(Button("Edit Links")),
+                  ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
+                      const bool accepted = dialog->AcceptRows();
+                      EXPECT_TRUE(accepted);
+                      return accepted ? wxOK : wxCANCEL;
+                  }));
+    EXPECT_EQ(m2200sim::writeCount(), 0);
+    EXPECT_EQ(m2200sim::readCount(), 0);
+}
+
+TEST_F(AppFrameTest, EditLinksCancelSendsNothing)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    m2200sim::reset();
+    wxTEST_DIALOG(Click(Button("Edit Links")),
+                  ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
+                      wxGrid* grid = FindGrid(dialog);
+                      TypeIntoCell(grid, 0, 0, "");
+                      TypeIntoCell(grid, 0, 1, "");
+                      TypeIntoCell(grid, 2, 0, "P77");
+                      TypeIntoCell(grid, 2, 1, wxString::Format("%d", calc_pin(77)));
+                      EXPECT_TRUE(dialog->AcceptRows());
+                      return wxCANCEL;
+                  }));
+    EXPECT_EQ(m2200sim::writeCount(), 0);
+    EXPECT_EQ(m2200sim::readCount(), 0);
+    EXPECT_EQ(Row(4), "P12, Q5");
+}
+
+TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    wxTEST_DIALOG(Click(Button("Edit Links")),
+                  ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
+                      wxGrid* grid = FindGrid(dialog);
+                      // Unlink slot 1, link a new button in slot 3, keep slot 4.
+                      TypeIntoCell(grid, 0, 0, "");
+                      TypeIntoCell(grid, 0, 1, "");
+                      TypeIntoCell(grid, 2, 0, "Q77");
+                      TypeIntoCell(grid, 2, 1, wxString::Format("%d", calc_pin(1077)));
+                      const bool accepted = dialog->AcceptRows();
+                      EXPECT_TRUE(accepted);
+                      return accepted ? wxOK : wxCANCEL;
+                  }));
+    const TestDongle::Reading reading = dongle.Read();
+    EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{0, 0, 1077, 1005, 0, 0}));
+    EXPECT_EQ(reading.script, 1);
+    EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "active", "Q77, Q5"}));
+}
+
+TEST_F(AppFrameTest, ExitClosesTheWindow)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    OpenAndScan();
+    bool closed = false;
+    m_frame->Bind(wxEVT_CLOSE_WINDOW, [&closed](wxCloseEvent& event) {
+        closed = true;
+        EXPECT_TRUE(event.CanVeto());
+        event.Veto();
+    });
+    Click(Button("Exit"));
+    EXPECT_TRUE(closed);
+}
+
+}  // namespace
