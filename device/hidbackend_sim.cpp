@@ -20,7 +20,7 @@ namespace {
 
 const char kDonglePath[] = "sim:dongle";
 const char kExtraPathPrefix[] = "sim:device";
-const uint8_t kDongleDevinfo = 0x50 | M2200_TYPE_DONGLE;  // protocol version 5
+const uint8_t kProtocolVersion = 0x50;
 
 struct ExtraDevice {
     uint8_t type;
@@ -118,7 +118,7 @@ protected:
     void Receive(const uint8_t *) override {}
     void Reply(uint8_t *r) override {
         put_serial(r, device_.serial);
-        r[8] = uint8_t(0x50 | (device_.type & 0x0F));
+        r[8] = uint8_t(kProtocolVersion | (device_.type & 0x0F));
     }
 
 private:
@@ -164,7 +164,7 @@ protected:
 
     void Reply(uint8_t *r) override {
         r[7] = state_.serial;
-        r[8] = kDongleDevinfo;
+        r[8] = uint8_t(kProtocolVersion | state_.type);
         switch (mode_) {
         case SCRIPT_INFO: {
             uint16_t blocks = uint16_t(state_.script.size() / 8);

@@ -73,6 +73,8 @@ SimDongleState SimDongleState::Load(const std::string &path) {
         unsigned long v;
         if (key == "serial") {
             if (parse_number(value, 255, v) && v > 0) state.serial = uint8_t(v);
+        } else if (key == "type") {
+            if (parse_number(value, 15, v)) state.type = uint8_t(v);
         } else if (key == "firmware") {
             if (parse_number(value, 0xFFFF, v)) state.firmware = uint16_t(v);
         } else if (key == "links") {
@@ -108,6 +110,7 @@ bool SimDongleState::Save(const std::string &path) const {
     char line[64];
     auto add = [&text](const std::string &l) { text += l + "\r\n"; };
     add("serial=" + std::to_string(serial));
+    if (type != 3) add("type=" + std::to_string(type));
     add("firmware=" + std::to_string(firmware));
     std::string list;
     for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(links[i]);

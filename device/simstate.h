@@ -11,6 +11,7 @@
 
 struct SimDongleState {
     uint8_t serial = 1;         // 1-255, travels in the status report's command byte
+    uint8_t type = 3;           // device type nibble; 3 = M2255 dongle
     uint16_t firmware = 100;    // build number; 0 = no script support
     uint16_t links[6] = {0};    // linked button serials, 0 = empty slot
     std::vector<uint8_t> script;  // stored compiled script, whole 8-byte blocks
