@@ -3,6 +3,8 @@
 
 #include <wx/app.h>
 
+class M2200ConfigAppFrame;
+
 class M2200Config : public wxApp {
 public:
     bool OnInit() override;
@@ -10,3 +12,6 @@ public:
 
 // The one application object, set when it starts.
 extern M2200Config* theApp;
+
+// Creates the main window, places it and shows it.
+M2200ConfigAppFrame* OpenMainWindow();

@@ -1,6 +1,7 @@
 // The main window against the simulated dongle: the first scan, Clear All
 // and Edit Links, checked on the screen and by reading the dongle back
 // through the device library.
+#include "M2200Config.h"
 #include "M2200ConfigAppFrame.h"
 #include "M2200ConfigSwitches.h"
 #include "TestDongle.h"
@@ -103,6 +104,17 @@ TEST_F(AppFrameTest, RefreshShowsWhatChangedOnTheDongle)
     ASSERT_EQ(updateconfig(0, links, nullptr, nullptr, 1), 1);
     Click(Button("Refresh"));
     EXPECT_EQ(Row(4), "P77");
+}
+
+TEST_F(AppFrameTest, ADongleGoneBeforeItIsReadShowsOnlyItsIdentity)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    Open();
+    // The listing reads the dongle's status report; opening it to read its
+    // links reads it once more, and that read fails.
+    m2200sim::failReadAt(2);
+    m_frame->FireTimer();
+    EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "0", "not present", "none"}));
 }
 
 TEST_F(AppFrameTest, OtherInterfacesListedFirstAreSkipped)
@@ -226,6 +238,16 @@ TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
     EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{0, 0, 1077, 1005, 0, 0}));
     EXPECT_EQ(reading.script, 1);
     EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "active", "Q77, Q5"}));
+}
+
+TEST_F(AppFrameTest, OpensCentredAcrossWithItsTopAtHalfTheCentredHeight)
+{
+    TestDongle dongle(LINKED_DONGLE);
+    m_frame.reset(new FrameUnderTest);  // centres itself
+    const wxPoint centred = m_frame->GetPosition();
+    std::unique_ptr<wxFrame, FrameCloser> placed(OpenMainWindow());
+    EXPECT_TRUE(placed->IsShown());
+    EXPECT_EQ(placed->GetPosition(), wxPoint(centred.x, centred.y / 2));
 }
 
 TEST_F(AppFrameTest, ExitClosesTheWindow)

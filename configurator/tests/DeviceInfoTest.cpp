@@ -1,5 +1,7 @@
 #include "DeviceInfo.h"
 
+#include "WxPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "LinkRows.h"
 
+#include "WxPrint.h"
+
 #include <m2200device.h>
 
 #include <gtest/gtest.h>

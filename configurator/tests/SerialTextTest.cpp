@@ -1,5 +1,7 @@
 #include "SerialText.h"
 
+#include "WxPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

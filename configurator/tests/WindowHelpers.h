@@ -2,6 +2,8 @@
 // through the events the controls send.
 #pragma once
 
+#include "WxPrint.h"
+
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
