@@ -3,6 +3,7 @@
 #include "ScriptText.h"
 
 #include <wx/file.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 
 #include <cstring>
@@ -53,6 +54,7 @@ wxString ScriptFileName(const wxString& path)
 
 bool ReadScriptText(const wxString& path, wxString& text)
 {
+    wxLogNull quiet; // an unreadable file is reported by the result
     wxFile file;
     if (!wxFile::Exists(path) || !file.Open(path, wxFile::read))
         return false;

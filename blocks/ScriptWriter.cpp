@@ -7,6 +7,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -109,11 +110,14 @@ void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString&
         lines.Add(line);
     lines.Add("//");
     lines.Add("//-Begin [" + model + "]");
-    wxString rest = designtext;
-    while (!rest.empty()) {
-        const wxString line = rest.BeforeFirst('\n', &rest);
-        if (!line.empty())
-            lines.Add("//- " + line);
+    size_t start = 0;
+    while (start < designtext.length()) {
+        size_t end = designtext.find('\n', start);
+        if (end == wxString::npos)
+            end = designtext.length();
+        if (end > start)
+            lines.Add("//- " + designtext.Mid(start, end - start));
+        start = end + 1;
     }
     lines.Add("//-End");
 }
@@ -122,10 +126,11 @@ void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString&
 // goes to `name`.
 bool CreateSiblingFile(const wxString& path, wxFile& file, wxString& name)
 {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         name = path + wxString::Format(".~%d", attempt);
-        if (!wxFileExists(name) && file.Create(name, false, wxS_DEFAULT))
-            return true;
+        if (wxFileExists(name) || wxDirExists(name))
+            continue; // left over from an earlier failure, or another writer's
+        return file.Create(name, false, wxS_DEFAULT);
     }
     return false;
 }
@@ -152,6 +157,9 @@ bool CommitFile(wxFile& file, const wxString& temp, const wxString& path, const 
 bool WriteScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
                  const wxString& designtext, const wxString& description)
 {
+    // Failures are reported by the result; the toolkit's own error
+    // messages would pop up over the caller's.
+    wxLogNull quiet;
     // An existing script that cannot even be opened is left alone.
     if (wxFileExists(path)) {
         wxFile existing;

@@ -238,8 +238,12 @@ void FoldFirstComparison(wxString& line)
     size_t rightEnd = rightStart;
     while (rightEnd < line.length() && IsAsciiAlnum(line[rightEnd]))
         ++rightEnd;
+    // An operand that continues with '_' is part of a name such as n_5,
+    // not a number.
+    const bool inName = (leftStart > 0 && line[leftStart - 1] == '_')
+        || (rightEnd < line.length() && line[rightEnd] == '_');
     int32_t left = 0, right = 0;
-    if (leftStart == leftEnd || rightStart == rightEnd
+    if (inName || leftStart == leftEnd || rightStart == rightEnd
         || !IsWholeInteger(line.Mid(leftStart, leftEnd - leftStart), &left)
         || !IsWholeInteger(line.Mid(rightStart, rightEnd - rightStart), &right))
         return;

@@ -1,0 +1,24 @@
+# Script generation: template expansion, the generator and script files.
+target_sources(blocks PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Template.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CodeGen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptReader.cpp
+)
+
+if(M2200_TESTS)
+  m2200_add_test(blocks_codegen_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_template_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_generator_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_target_test.cpp
+    LIBS blocks)
+  m2200_add_test(blocks_script_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/script_golden_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/script_file_test.cpp
+    LIBS blocks)
+endif()

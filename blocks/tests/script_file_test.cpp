@@ -1,0 +1,194 @@
+// Script files: round trip, tolerant reading, and safe writing.
+#include "CodeGen.h"
+#include "DesignText.h"
+#include "Script.h"
+#include "codegen_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+
+#include <unistd.h>
+
+namespace {
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    ScriptFileTest() : target(SourcePath("blocks/tests/golden/Fixture.vtd")) {}
+    void TearDown() override
+    {
+        varnames.clear();
+        varflags.clear();
+    }
+
+    // The names in the temporary folder.
+    wxArrayString Listing() const
+    {
+        wxArrayString names;
+        wxDir::GetAllFiles(dir.path, &names, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+        names.Sort();
+        return names;
+    }
+
+    LoadedTarget target;
+    Sheet sheet;
+    TempDir dir;
+};
+
+TEST_F(ScriptFileTest, WriteThenReadGivesTheDesignAndDescriptionBack)
+{
+    ASSERT_TRUE(target.loaded);
+    Block* press = sheet.Add(nullptr, target.Tool("event", "press"), { "3" });
+    Block* ifBlock = sheet.Add(press, target.Tool("flow", "if"), { "x", "0", "some text" });
+    sheet.Add(ifBlock, target.Tool("action", "say"), { "" });
+    const wxString design = SerializeAll(sheet.root, false, wxArrayString(), false);
+    const wxString path = dir.File("round.vsk");
+
+    ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, design,
+                            "Line one\n\n  Line three  \n"));
+    wxString description = "stale";
+    const wxString text = ReadScript(path, &description);
+    // The empty last value of the say block loses its TAB: lines are
+    // trimmed on reading, and the missing value reads as empty.
+    wxString trimmed = design;
+    ASSERT_EQ(trimmed.Replace("\t\n", "\n"), 1u);
+    EXPECT_EQ(text, "[Fixture]\n" + trimmed);
+    EXPECT_EQ(description, "Line one\n\nLine three");
+
+    // The design text rebuilds the same tree.
+    Block root;
+    wxArrayString tracks;
+    bool playlist = false;
+    wxString model;
+    UnSerializeAll(text, root, target.tools, true, tracks, playlist, &model);
+    EXPECT_EQ(model, "Fixture");
+    EXPECT_EQ(SerializeAll(root, false, tracks, playlist), design);
+    root.DeleteChain();
+
+    // Writing again replaces the file and leaves nothing else behind.
+    ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    EXPECT_EQ(ReadScript(path), "[Fixture]\n");
+    ASSERT_EQ(Listing().size(), 1u);
+}
+
+// The text as UTF-16 LE with its byte-order mark.
+std::string Utf16Le(const wchar_t* text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t* c = text; *c; ++c) {
+        bytes += char(*c & 0xFF);
+        bytes += char((*c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+struct ReadCase {
+    const char* name;
+    const char* file;      // written as "<file>.vsk" ...
+    std::string bytes;     // ... with these bytes
+    const char* design;    // expected design text (UTF-8)
+    const char* description;
+};
+
+TEST_F(ScriptFileTest, ReadingIsTolerant)
+{
+    const ReadCase cases[] = {
+        { "LF-only lines", "lf",
+          "// lf.vsk\n//\n// Desc\n\nevent boot() {\n}\n//-Begin [M]\n//- 1\t2 3\t0\n//-End\n",
+          "[M]\n1\t2 3\t0\n", "Desc" },
+        { "byte-order mark", "bom",
+          "\xEF\xBB\xBF// bom.vsk\r\n//\r\n// D\xC3\xA9j\xC3\xA0\r\n\r\n//-Begin [M]\r\n//- 1\t0 0\t0\r\n//-End\r\n",
+          "[M]\n1\t0 0\t0\n", "D\xC3\xA9j\xC3\xA0" },
+        { "UTF-16 with byte-order mark", "wide",
+          Utf16Le(L"// wide.vsk\n//\n// \u00E9\n\n//-Begin\n//- 1\t0 0\t0\n"),
+          "1\t0 0\t0\n", "\xC3\xA9" },
+        { "Latin-1 bytes", "latin",
+          "// latin.vsk\r\n//\r\n// Caf\xE9\r\n\r\n//-Begin [M]\r\n//- 1\t0 0\t0\t\"na\xEFve\"\r\n//-End\r\n",
+          "[M]\n1\t0 0\t0\t\"na\xC3\xAFve\"\n", "Caf\xC3\xA9" },
+        { "damaged design block", "damaged",
+          "// damaged.vsk\r\n//\r\n// Kept\r\n\r\n//-Begin [M]\r\n//- 1\t0 0\t0\r\n// oops\r\n//-End\r\n",
+          "", "Kept" },
+        { "TABs turned into blanks", "blanks",
+          "// blanks.vsk\r\n\r\n//-Begin [M]\r\n"
+          "//- 16384  10 20  2  \"a  b\"  5   'c  d'\r\n"
+          "//- 16385  0 0  0  \"e\\\"  f\"  x y\r\n"
+          "//-End\r\n",
+          "[M]\n16384\t10 20\t2\t\"a  b\"\t5\t'c  d'\n16385\t0 0\t0\t\"e\\\"  f\"\tx y\n", "" },
+        { "header not naming the file", "moved",
+          "// original.vsk\r\n//\r\n// Lost\r\n\r\n//-Begin [M]\r\n//- 1\t0 0\t0\r\n//-End\r\n",
+          "[M]\n1\t0 0\t0\n", "" },
+        { "no model", "nomodel", "//-Begin\r\n//- 1\t0 0\t0\r\n//-End\r\n", "1\t0 0\t0\n", "" },
+        { "text after the end", "after",
+          "//-Begin [M]\r\n//- 1\t0 0\t0\r\n//-End\r\n//- 2\t0 0\t0\r\n//-Begin [N]\r\n", "[M]\n1\t0 0\t0\n", "" },
+        { "empty last value", "trailing", "//-Begin [M]\r\n//- 1\t0 0\t0\t5\t\r\n//-End\r\n",
+          "[M]\n1\t0 0\t0\t5\n", "" },
+        { "block ended by a code line", "cut",
+          "//-Begin [M]\r\n//- 1\t0 0\t0\r\nx = 1\r\n//- 2\t0 0\t0\r\n//-End\r\n", "[M]\n1\t0 0\t0\n", "" },
+        { "no design block", "none", "// none.vsk\r\n//\r\n// Only text\r\n", "", "Only text" },
+        { "empty first description line", "first",
+          "// first.vsk\r\n//\r\n//\r\n// Second\r\n\r\n", "", "Second" },
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File(wxString(c.file) + ".vsk");
+        WriteBytes(path, c.bytes);
+        wxString description = "stale";
+        EXPECT_EQ(ReadScript(path, &description), wxString::FromUTF8(c.design));
+        EXPECT_EQ(description, wxString::FromUTF8(c.description));
+        EXPECT_EQ(ReadScript(path), wxString::FromUTF8(c.design));
+    }
+}
+
+TEST_F(ScriptFileTest, MissingFileReadsAsNothing)
+{
+    wxString description = "stale";
+    EXPECT_EQ(ReadScript(dir.File("missing.vsk"), &description), "");
+    EXPECT_EQ(description, "");
+    EXPECT_EQ(ReadScript(dir.path, &description), "");
+}
+
+TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    EXPECT_FALSE(WriteScript(dir.File("no/such/folder/x.vsk"), "Fixture", sheet.root, target.tools,
+                             wxString(), wxString()));
+    EXPECT_FALSE(WriteScript(dir.path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const wxString path = dir.File("kept.vsk");
+    WriteBytes(path, "old content\r\n");
+    ASSERT_EQ(chmod(dir.path.utf8_string().c_str(), 0500), 0);
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    chmod(dir.path.utf8_string().c_str(), 0700);
+    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+    EXPECT_EQ(Listing().size(), 1u);
+
+    // An existing file that cannot be opened is not replaced either.
+    ASSERT_EQ(chmod(path.utf8_string().c_str(), 0), 0);
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    chmod(path.utf8_string().c_str(), 0600);
+    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+}
+
+TEST(ScriptText, EncodingIsDetected)
+{
+    struct Case {
+        std::string bytes;
+        const wchar_t* text;
+    } cases[] = {
+        { "plain", L"plain" },
+        { "\xC3\xA9t\xC3\xA9", L"\u00E9t\u00E9" },
+        { "\xE9t\xE9", L"\u00E9t\u00E9" },
+        { "\xEF\xBB\xBFx", L"x" },
+        { std::string("\xFE\xFF\0x", 4), L"x" },
+        { std::string("\xFF\xFEx\0", 4), L"x" },
+        { std::string("\xFF\xFE\0\0x\0\0\0", 8), L"x" },
+        { "", L"" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeScriptText(c.bytes.data(), c.bytes.size()), wxString(c.text));
+}
+
+} // namespace
