@@ -34,6 +34,7 @@ struct SimControl {
     int fail_write = 0, fail_read = 0;  // absolute count that fails, 0 = none
     int unacknowledged_block = -1;
     bool never_ready = false;
+    bool list_twice = false;
     std::vector<ExtraDevice> extra;
 } control;
 
@@ -273,6 +274,10 @@ public:
         for (size_t i = 0; i < control.extra.size(); ++i)
             out.push_back({kExtraPathPrefix + std::to_string(i), M2200_VID, M2200_PID});
         out.push_back({kDonglePath, M2200_VID, M2200_PID});
+        if (control.list_twice) {
+            std::vector<HidInterfaceInfo> once(out);
+            out.insert(out.end(), once.begin(), once.end());
+        }
         return true;
     }
 
@@ -312,6 +317,7 @@ void failWriteAt(int k) { control.fail_write = k > 0 ? control.writes + k : 0; }
 void failReadAt(int k) { control.fail_read = k > 0 ? control.reads + k : 0; }
 void neverAcknowledgeBlock(int j) { control.unacknowledged_block = j; }
 void neverReady(bool on) { control.never_ready = on; }
+void listTwice(bool on) { control.list_twice = on; }
 void addDeviceBefore(uint8_t type, uint16_t serial, bool openable) {
     control.extra.push_back({type, serial, openable});
 }

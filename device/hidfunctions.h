@@ -50,7 +50,8 @@ int hid_CollectDevices(uint16_t vendor_id, uint16_t product_id, int32_t *serials
 HID_HANDLE hid_OpenHandle(uint16_t vendor_id, uint16_t product_id, int serial);
 int hid_CloseHandle(HID_HANDLE handle);
 
-int hid_GetConfig(HID_HANDLE handle, int slot, uint16_t *values /* 60 */, uint8_t *type,
+// values holds 60 words; a list ends at its first 0xFFFF.
+int hid_GetConfig(HID_HANDLE handle, int slot, uint16_t *values, uint8_t *type,
                   int8_t *version, uint32_t *flags, uint32_t *serial);
 int hid_SetConfig(HID_HANDLE handle, int slot, const uint16_t *values, uint8_t type, int8_t version,
                   uint32_t flags);

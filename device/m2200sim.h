@@ -26,6 +26,10 @@ void neverReady(bool on);
 // one stands for an interface without access permission.
 void addDeviceBefore(uint8_t type, uint16_t serial, bool openable = true);
 
+// Lists every interface twice, as hidapi does for an interface with two
+// top-level usages.
+void listTwice(bool on);
+
 // Report writes and reads done since the last reset.
 int writeCount();
 int readCount();

@@ -359,6 +359,12 @@ TEST_F(HidTest, CollectDevicesCountsPastMax) {
     EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 6), 2);
 }
 
+TEST_F(HidTest, CollectDevicesCountsAnInterfaceListedTwiceOnce) {
+    m2200sim::addDeviceBefore(1, 77);
+    m2200sim::listTwice(true);
+    EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 2);
+}
+
 TEST_F(HidTest, CollectDevicesSkipsOtherIdsAndUnreadableStatus) {
     m2200sim::addDeviceBefore(1, 77);
     EXPECT_EQ(hid_CollectDevices(M2200_VID, uint16_t(M2200_PID + 1), nullptr, nullptr, 0), 0);
