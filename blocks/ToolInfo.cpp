@@ -139,7 +139,9 @@ uint32_t MurmurHash3_x86_32(const void* data, size_t length, uint32_t seed)
 
 int ToolId(const wxString& category, const wxString& key)
 {
-    const wxScopedCharBuffer text = (category + ":" + key).utf8_str();
+    // The string must outlive its UTF-8 buffer, which it may own.
+    const wxString name = category + ":" + key;
+    const wxScopedCharBuffer text = name.utf8_str();
     return int(MurmurHash3_x86_32(text.data(), text.length(), 0) & 0x3FFF) + 0x4000;
 }
 

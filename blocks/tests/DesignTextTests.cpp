@@ -1,0 +1,269 @@
+#include "TestTools.h"
+
+#include <gtest/gtest.h>
+
+class DesignTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { sysfuncs.clear(); }
+    void TearDown() override { sysfuncs.clear(); }
+
+    // Reads a whole text into the sheet, without audio.
+    void Load(const wxString& text)
+    {
+        wxArrayString tracks;
+        bool playlist = false;
+        UnSerializeAll(text, sheet.root, tools.head, false, tracks, playlist);
+    }
+    wxString Save() const { return SerializeAll(sheet.root, false, wxArrayString(), false); }
+    wxString Line(const ToolInfo* tool, const wxString& rest) const
+    {
+        return wxString::Format("%d\t", tool->id) + rest;
+    }
+
+    ToolList tools;
+    ToolInfo* sound = tools.Add(MakeTool("action", "sound", {{"a", ""}, {"b", ""}, {"c", ""}}));
+    ToolInfo* flowIf = tools.Add(MakeTool("flow", "if", {{"var", ""}}));
+    ToolInfo* event = tools.Add(MakeTool("event", "button"));
+    Sheet sheet;
+};
+
+TEST_F(DesignTextTest, ValuesAreQuotedUnlessNumericOrReserved)
+{
+    sysfuncs.push_back("GetTime");
+    const struct {
+        const char* value;
+        const char* written;
+        const char* readBack;
+    } cases[] = {
+        {"5", "5", "5"},
+        {"hello", "\"hello\"", "hello"},
+        {"", "", ""},
+        {"true", "true", "true"},
+        {"FALSE", "FALSE", "FALSE"},
+        {"gettime", "gettime", "gettime"},
+        {"-12", "-12", "-12"},
+        {"+3", "+3", "+3"},
+        {"007", "007", "007"},
+        {"1.5", "\"1.5\"", "1.5"},
+        {"\"", "\"\"\"", "\""},
+        {"\"q\"", "\"\"q\"\"", "\"q\""},
+        {"a\tb", "\"a b\"", "a b"},
+        {"two\r\nlines", "\"two  lines\"", "two  lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Block block;
+        block.m_tool = sound;
+        block.m_x = 10;
+        block.m_y = -4;
+        block.SetParam(0, wxString::FromUTF8(c.value));
+        const wxString text = Serialize(&block);
+        EXPECT_EQ(text, Line(sound, "10 -4\t0\t") + c.written + "\t\t\n");
+        size_t consumed = 0;
+        std::unique_ptr<Block> back(UnSerialize(text, consumed, &tools.head));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(consumed, text.length());
+        EXPECT_EQ(back->m_x, 10);
+        EXPECT_EQ(back->m_y, -4);
+        EXPECT_EQ(back->GetParam(0), wxString::FromUTF8(c.readBack));
+        EXPECT_EQ(back->m_params.size(), 3u);
+        EXPECT_TRUE(back->m_checked);
+    }
+}
+
+TEST_F(DesignTextTest, ThreeValuesRoundTrip)
+{
+    Block block;
+    block.m_tool = sound;
+    block.SetParam(0, "5");
+    block.SetParam(1, "hello");
+    block.SetParam(2, "");
+    const wxString text = Serialize(&block);
+    EXPECT_EQ(text, Line(sound, "0 0\t0\t5\t\"hello\"\t\n"));
+    size_t consumed = 0;
+    std::unique_ptr<Block> back(UnSerialize(text, consumed, &tools.head));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetParam(0), "5");
+    EXPECT_EQ(back->GetParam(1), "hello");
+    EXPECT_EQ(back->GetParam(2), "");
+}
+
+TEST_F(DesignTextTest, ExtraValuesAreKeptButNotWrittenAgain)
+{
+    const wxString text = Line(sound, "1 2\t0\t1\t2\t3\t\"four\"\n");
+    size_t consumed = 0;
+    std::unique_ptr<Block> back(UnSerialize(text, consumed, &tools.head));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->m_params.size(), 4u);
+    EXPECT_EQ(back->m_params[3], "four");
+    EXPECT_EQ(Serialize(back.get()), Line(sound, "1 2\t0\t1\t2\t3\n"));
+}
+
+TEST_F(DesignTextTest, NestingRoundTripsAndCountsConsumedCharacters)
+{
+    const wxString ifBlock = Line(flowIf, "8 26\t2\t\"x\"\n") + Line(sound, "8 26\t0\t1\t2\t3\n")
+        + Line(sound, "8 60\t0\t4\t5\t6\n");
+    const wxString top = Line(sound, "300 10\t0\t\t\t\n");
+    size_t consumed = 0;
+    std::unique_ptr<Block> b(UnSerialize(ifBlock + top, consumed, &tools.head));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(consumed, ifBlock.length());
+    EXPECT_EQ(b->CountChildren(), 2);
+    EXPECT_EQ(b->m_children->m_next->m_parent, b.get());
+
+    Load(ifBlock + top);
+    EXPECT_EQ(Save(), ifBlock + top);
+    ASSERT_NE(sheet.root.m_next, nullptr);
+    EXPECT_EQ(sheet.root.m_next->m_next->m_parent, nullptr);
+}
+
+TEST_F(DesignTextTest, LinesThatGiveNoBlock)
+{
+    const struct {
+        const char* name;
+        wxString text;
+        size_t consumed;
+    } cases[] = {
+        {"no TAB", "12345\n", 6},
+        {"empty line", "\n", 1},
+        {"two fields", Line(sound, "0 0\n"), Line(sound, "0 0\n").length()},
+        {"unknown id", "99\t0 0\t0\n", 9},
+        {"last line without LF", "junk", 4},
+    };
+    for (const auto& c : cases) {
+        size_t consumed = 0;
+        EXPECT_EQ(UnSerialize(c.text, consumed, &tools.head), nullptr) << c.name;
+        EXPECT_EQ(consumed, c.consumed) << c.name;
+    }
+    size_t consumed = 0;
+    EXPECT_EQ(UnSerialize(Line(sound, "0 0\t0\n"), consumed, nullptr), nullptr);
+}
+
+TEST_F(DesignTextTest, UnknownToolSkipsItsWholeSubtree)
+{
+    // An unknown block with two children (one of them with a child of its
+    // own) inside a known parent, followed by the parent's real child.
+    const wxString text = Line(flowIf, "0 0\t2\t\n") + "99\t0 0\t2\n" + Line(sound, "0 0\t1\n")
+        + Line(sound, "0 0\t0\n") + Line(sound, "0 0\t0\n") + Line(sound, "5 5\t0\t\"kept\"\n")
+        + Line(event, "7 7\t0\n");
+    Load(text);
+    Block* parent = sheet.root.m_next;
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(parent->CountChildren(), 1);
+    EXPECT_EQ(parent->m_children->m_next->GetParam(0), "kept");
+    ASSERT_NE(parent->m_next, nullptr);
+    EXPECT_EQ(parent->m_next->m_tool, event);
+    EXPECT_EQ(parent->m_next->m_next, nullptr);
+}
+
+TEST_F(DesignTextTest, DamagedTextEndsSafely)
+{
+    // A huge child count with nothing after it must not loop for ages.
+    size_t consumed = 0;
+    std::unique_ptr<Block> huge(UnSerialize(Line(flowIf, "0 0\t2147483647\t\n"), consumed, &tools.head));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->CountChildren(), 0);
+
+    // Truncated: fewer child lines than announced, last line cut short.
+    const wxString truncated = Line(flowIf, "0 0\t3\t\n") + Line(sound, "0 0\t0\t1\n") + Line(sound, "0 0\t0\t\"ab");
+    consumed = 0;
+    std::unique_ptr<Block> cut(UnSerialize(truncated, consumed, &tools.head));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(consumed, truncated.length());
+    EXPECT_EQ(cut->CountChildren(), 2);
+
+    // Negative and unreadable counts mean no children.
+    consumed = 0;
+    std::unique_ptr<Block> negative(UnSerialize(Line(flowIf, "x\t-5\t\n") + Line(sound, "0 0\t0\n"), consumed,
+                                                &tools.head));
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->CountChildren(), 0);
+    EXPECT_EQ(negative->m_x, 0);
+
+    // An unknown block announcing a huge subtree swallows the rest, quickly.
+    Load("99\t0 0\t2147483647\n" + Line(sound, "0 0\t0\n"));
+    EXPECT_EQ(sheet.root.m_next, nullptr);
+}
+
+TEST_F(DesignTextTest, DeepNestingIsCutOffWithoutDeepRecursion)
+{
+    const int depth = 200000;
+    wxString text;
+    const wxString line = Line(flowIf, "8 26\t1\t\n");
+    text.reserve(line.length() * depth);
+    for (int i = 0; i < depth; ++i)
+        text += line;
+    text += Line(event, "1 1\t0\n");
+    Load(text);
+    int levels = 0;
+    for (Block* b = sheet.root.m_next; b; b = b->m_children ? b->m_children->m_next : nullptr)
+        ++levels;
+    EXPECT_EQ(levels, DESIGN_MAX_NESTING);
+    // The deep lines were consumed as the dropped subtree, so nothing else is read.
+    EXPECT_EQ(sheet.root.m_next->m_next, nullptr);
+}
+
+TEST_F(DesignTextTest, AudioLinesAndModelLine)
+{
+    Block* b = MakeBlock(event);
+    sheet.root.AppendToChain(b);
+    wxArrayString tracks;
+    tracks.push_back("/music/one.mp3");
+    tracks.push_back("/music/two.mp3");
+    const wxString blocks = Line(event, "0 0\t0\n");
+    EXPECT_EQ(SerializeAll(sheet.root, true, tracks, false),
+              blocks + "-1\t0\n-2\t/music/one.mp3\n-2\t/music/two.mp3\n");
+    EXPECT_EQ(SerializeAll(sheet.root, true, wxArrayString(), true), blocks);
+    EXPECT_EQ(SerializeAll(sheet.root, false, tracks, true), blocks);
+
+    const wxString text = "[M2255]\n" + blocks + "-1\t2\n-2\tb.mp3\n-2\ta.mp3\n-1\n";
+    wxArrayString readTracks;
+    readTracks.push_back("old");
+    bool playlist = false;
+    wxString model;
+    UnSerializeAll(text, sheet.root, tools.head, true, readTracks, playlist, &model);
+    EXPECT_EQ(model, "M2255");
+    EXPECT_TRUE(playlist); // "-1" without TAB leaves it as the line before set it
+    ASSERT_EQ(readTracks.size(), 2u);
+    EXPECT_EQ(readTracks[0], "b.mp3");
+    EXPECT_EQ(readTracks[1], "a.mp3");
+    ASSERT_NE(sheet.root.m_next, nullptr);
+    EXPECT_EQ(sheet.root.m_next->m_next, nullptr);
+
+    // Without audio the lines are skipped and the list stays as it was.
+    UnSerializeAll(text, sheet.root, tools.head, false, readTracks, playlist);
+    EXPECT_EQ(readTracks.size(), 2u);
+    ASSERT_NE(sheet.root.m_next, nullptr);
+}
+
+TEST_F(DesignTextTest, ModelLineRules)
+{
+    const struct {
+        const char* text;
+        const char* rest;
+        const char* model;
+    } cases[] = {
+        {"[M2255]\nrest", "rest", "M2255"},
+        {"[M2255]\n", "", "M2255"},
+        {"[]\nx", "x", ""},
+        {"[M2255]", "[M2255]", "(unset)"},
+        {"[M2255] \nx", "[M2255] \nx", "(unset)"},
+        {"x[M]\n", "x[M]\n", "(unset)"},
+        {"", "", "(unset)"},
+    };
+    for (const auto& c : cases) {
+        wxString model = "(unset)";
+        EXPECT_EQ(SplitTargetLine(c.text, &model), c.rest) << c.text;
+        EXPECT_EQ(model, c.model) << c.text;
+    }
+
+    wxString model = "(unset)";
+    wxArrayString tracks;
+    bool playlist = false;
+    UnSerializeAll("[M2255]\n", sheet.root, tools.head, true, tracks, playlist, &model);
+    EXPECT_EQ(model, "M2255");
+    EXPECT_EQ(sheet.root.m_next, nullptr);
+    // A lone line beginning with '[' is read as a block line and gives nothing.
+    UnSerializeAll("[M2255]", sheet.root, tools.head, true, tracks, playlist, &model);
+    EXPECT_EQ(sheet.root.m_next, nullptr);
+}

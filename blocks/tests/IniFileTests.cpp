@@ -1,0 +1,275 @@
+#include "Blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/blocks-ini-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/test.ini";
+    }
+    void TearDown() override
+    {
+        std::remove(path.c_str());
+        std::remove((path.substr(0, path.size() - 1) + "~").c_str());
+        rmdir(dir.c_str());
+    }
+
+    void Write(const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string Read() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    ino_t Inode() const
+    {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_ino;
+    }
+    IniFile Ini() const { return IniFile(wxString::FromUTF8(path)); }
+
+    std::string dir, path;
+};
+
+} // namespace
+
+TEST_F(IniTest, ReadsValuesByTheQuotingAndCommentRules)
+{
+    Write("top=level\r\n"
+          "[ Main ]\n"
+          "quoted = \"a;b\"   ; comment\r\n"
+          "plain = a;b\r\n"
+          "hash = x # y\r\n"
+          "escaped = \"say \\\"hi\\\" and \"\"bye\"\"\"\r\n"
+          "a:b=c\r\n"
+          "k:v\r\n"
+          "  Spaced Key  = value  \r\n"
+          "empty =\r\n"
+          "; note = no\r\n"
+          "#note2 = no\r\n"
+          "trail = \"ends with blank \"\r\n"
+          "[Other]\r\n"
+          "plain = other\r\n");
+    const IniFile ini = Ini();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"main", "quoted", "a;b"},
+        {"MAIN", "plain", "a"},
+        {"Main", "hash", "x"},
+        {"Main", "escaped", "say \"hi\" and \"bye\""},
+        {"Main", "a:b", "c"},
+        {"Main", "k", "v"},
+        {"Main", "spaced key", "value"},
+        {"Main", "empty", ""},
+        {"Main", "trail", "ends with blank "},
+        {"Other", "plain", "other"},
+        {"", "top", "level"},
+        {"Main", "note", "(missing)"},
+        {"Main", "note2", "(missing)"},
+        {"Main", "top", "(missing)"},
+        {"Nowhere", "plain", "(missing)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.GetString(c.section, c.key, "(missing)"), c.value) << c.section << "/" << c.key;
+}
+
+TEST_F(IniTest, MissingFileReadsAsEmpty)
+{
+    const IniFile ini = Ini();
+    EXPECT_EQ(ini.GetString("S", "k", "def"), "def");
+    EXPECT_EQ(ini.GetLong("S", "k", 100), 100);
+    EXPECT_EQ(ini.GetKey("S", 0), "");
+}
+
+TEST_F(IniTest, GetLongReadsDecimalAndHex)
+{
+    Write("[S]\r\nhex=0x1F\r\nmixed=12abc\r\nword=abc\r\nempty=\r\nneg=-7\r\nhuge=99999999999\r\n"
+          "big=0XFFFFFFFF\r\n");
+    const IniFile ini = Ini();
+    const struct {
+        const char* key;
+        long value;
+    } cases[] = {{"hex", 31},        {"mixed", 12},        {"word", 0},
+                 {"empty", 100},     {"neg", -7},          {"missing", 100},
+                 {"huge", 2147483647}, {"big", 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.GetLong("S", c.key, 100), c.value) << c.key;
+}
+
+TEST_F(IniTest, GetKeyEnumeratesKeyLinesOnly)
+{
+    Write("[S]\r\n; comment\r\n\r\nno separator\r\nfirst=1\r\nsecond:2\r\n[T]\r\nthird=3\r\n");
+    const IniFile ini = Ini();
+    EXPECT_EQ(ini.GetKey("s", 0), "first");
+    EXPECT_EQ(ini.GetKey("S", 1), "second");
+    EXPECT_EQ(ini.GetKey("S", 2), "");
+    EXPECT_EQ(ini.GetKey("T", 0), "third");
+}
+
+TEST_F(IniTest, WritesAreByteExact)
+{
+    const struct {
+        const char* name;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"new file", nullptr, "S", "k", "v", "[S]\r\nk=v\r\n"},
+        {"grow value", "[S]\r\nCount=5\r\nx=1\r\n", "S", "count", "12", "[S]\r\ncount=12\r\nx=1\r\n"},
+        {"append to section before next header", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", "S", "c", "3",
+         "[S]\r\na=1\r\nc=3\r\n[T]\r\nb=2\r\n"},
+        {"append at end of last section", "[S]\r\na=1\r\n", "s", "c", "3", "[S]\r\na=1\r\nc=3\r\n"},
+        {"append after a file without final line end", "[S]\r\na=1", "T", "b", "2",
+         "[S]\r\na=1\r\n[T]\r\nb=2\r\n"},
+        {"key into unterminated section", "[S]\r\na=1", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
+        {"LF-only lines are kept", "[S]\nx=1\n", "S", "x", "22", "[S]\nx=22\r\n"},
+        {"quoted value", "[S]\r\n", "S", "k", "a;b \"c\"", "[S]\r\nk=\"a;b \\\"c\\\"\"\r\n"},
+        {"trailing blank is quoted", "[S]\r\n", "S", "k", "end ", "[S]\r\nk=\"end \"\r\n"},
+        {"leading blank is quoted", "[S]\r\n", "S", "k", " lead", "[S]\r\nk=\" lead\"\r\n"},
+        {"only the first of duplicate keys changes", "[S]\r\nk=1\r\nk=1\r\n[S]\r\nk=1\r\n", "S", "k", "22",
+         "[S]\r\nk=22\r\nk=1\r\n[S]\r\nk=1\r\n"},
+        {"unnamed section", "a=1\r\n[S]\r\n", "", "b", "2", "a=1\r\nb=2\r\n[S]\r\n"},
+        {"comments and blank lines are copied", "; c\r\n\r\n[S] ; x\r\n# y\r\nk = 1 ; z\r\n", "S", "k", "22",
+         "; c\r\n\r\n[S] ; x\r\n# y\r\nk=22\r\n"},
+        {"delete key", "[S]\r\na=1\r\nb=2\r\n", "S", "a", nullptr, "[S]\r\nb=2\r\n"},
+        {"delete missing key writes nothing", "[S]\r\na=1", "S", "x", nullptr, "[S]\r\na=1"},
+        {"delete section", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", "S", nullptr, nullptr, "[T]\r\nb=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        if (c.before)
+            Write(c.before);
+        EXPECT_EQ(IniPutEntry(c.section, c.key, c.value, path.c_str()), 1);
+        EXPECT_EQ(Read(), c.after);
+    }
+}
+
+TEST_F(IniTest, SameLengthValueIsWrittenInPlace)
+{
+    Write("[S]\r\nCount=5\r\nrest=x\r\n");
+    const ino_t before = Inode();
+    EXPECT_TRUE(Ini().PutLong("S", "Count", 7));
+    EXPECT_EQ(Read(), "[S]\r\nCount=7\r\nrest=x\r\n");
+    EXPECT_EQ(Inode(), before); // the file itself was overwritten, not replaced
+
+    EXPECT_TRUE(Ini().PutLong("S", "Count", 12));
+    EXPECT_EQ(Read(), "[S]\r\nCount=12\r\nrest=x\r\n");
+    EXPECT_NE(Inode(), before); // replaced by the rewritten copy
+    EXPECT_NE(access((dir + "/test.in~").c_str(), F_OK), 0);
+}
+
+TEST_F(IniTest, UnchangedValueWritesNothing)
+{
+    Write("[S]\r\nk = \"v\" ; same\r\n");
+    struct utimbuf old {};
+    old.actime = old.modtime = 1000000;
+    ASSERT_EQ(utime(path.c_str(), &old), 0);
+    EXPECT_TRUE(Ini().PutString("S", "k", "v"));
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mtime, 1000000);
+    EXPECT_EQ(Read(), "[S]\r\nk = \"v\" ; same\r\n");
+}
+
+TEST_F(IniTest, FailedTemporaryFileLeavesTheOriginal)
+{
+    Write("[S]\r\nk=1\r\n");
+    const std::string temporary = dir + "/test.in~";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0); // the temporary name is taken by a folder
+    EXPECT_FALSE(Ini().PutString("S", "k", "123"));
+    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+    rmdir(temporary.c_str());
+}
+
+TEST_F(IniTest, FileNameEndingInTildeIsNotItsOwnTemporary)
+{
+    path = dir + "/backup.ini~";
+    Write("[S]\r\nk=1\r\n");
+    EXPECT_TRUE(Ini().PutString("S", "k", "123"));
+    EXPECT_EQ(Read(), "[S]\r\nk=123\r\n");
+    std::remove(path.c_str());
+    path = dir + "/test.ini";
+}
+
+TEST_F(IniTest, LineBreaksInValuesAreRefused)
+{
+    Write("[S]\r\nk=1\r\n");
+    EXPECT_FALSE(Ini().PutString("S", "k", "a\r\n[Evil]\r\nx=1"));
+    EXPECT_FALSE(Ini().PutString("S", "k\n", "a"));
+    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+}
+
+TEST_F(IniTest, ValuesRoundTripThroughUtf8)
+{
+    const wxString values[] = {
+        wxString::FromUTF8("Grüße ünd ☃"),
+        "x # y",
+        "\"fully quoted\"",
+        "back\\slash",
+        "ends with \\",
+        "",
+    };
+    for (const wxString& v : values) {
+        EXPECT_TRUE(Ini().PutString("S", "k", v));
+        EXPECT_EQ(Ini().GetString("S", "k", "(missing)"), v) << v;
+    }
+}
+
+TEST_F(IniTest, LongValuesAreCutBetweenCharacters)
+{
+    // 2-byte characters: the 1019 bytes left for the value end inside one.
+    const wxString snowmen(600, wxUniChar(0x00E9));
+    EXPECT_TRUE(Ini().PutString("S", "k", snowmen));
+    const std::string bytes = Read();
+    EXPECT_LE(bytes.size(), 5u + 1023u);
+    const wxString back = Ini().GetString("S", "k");
+    EXPECT_FALSE(back.empty());
+    EXPECT_TRUE(snowmen.StartsWith(back));
+    EXPECT_EQ(back.length(), 509u);
+
+    // A value that needs quotes keeps its closing quote when cut.
+    const wxString quoted = "\"" + wxString(1200, wxUniChar(0x2603));
+    EXPECT_TRUE(Ini().PutString("S", "q", quoted));
+    const wxString qback = Ini().GetString("S", "q");
+    EXPECT_FALSE(qback.empty());
+    EXPECT_TRUE(quoted.StartsWith(qback));
+
+    // A physical line longer than one read is read as two lines, neither
+    // of them holding a broken character.
+    Write("[S]\r\nlong=" + std::string(1017, 'a') + "\xC3\xA9" + "tail=1\r\n");
+    const wxString cut = Ini().GetString("S", "long");
+    EXPECT_EQ(cut, wxString(1017, 'a'));
+    EXPECT_EQ(Ini().GetString("S", wxString::FromUTF8("\xC3\xA9tail")), "1");
+}
+
+TEST_F(IniTest, GetLongReadsAtMostSixtyThreeBytes)
+{
+    Write("[S]\r\nn=" + std::string(62, '0') + "12\r\n");
+    EXPECT_EQ(Ini().GetLong("S", "n", 100), 1); // the last digit falls off
+}
