@@ -160,10 +160,11 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     // Failures are reported by the result; the toolkit's own error
     // messages would pop up over the caller's.
     wxLogNull quiet;
-    // An existing script that cannot even be opened is left alone.
+    // An existing script that cannot even be opened, or that is marked
+    // read-only, is left alone.
     if (wxFileExists(path)) {
         wxFile existing;
-        if (!existing.Open(path, wxFile::read))
+        if (!existing.Open(path, wxFile::read) || !wxFileName::IsFileWritable(path))
             return false;
     } else if (wxDirExists(path)) {
         return false;

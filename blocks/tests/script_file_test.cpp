@@ -168,6 +168,9 @@ TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
     // An existing file that cannot be opened is not replaced either.
     ASSERT_EQ(chmod(path.utf8_string().c_str(), 0), 0);
     EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    // Nor is a read-only one.
+    ASSERT_EQ(chmod(path.utf8_string().c_str(), 0400), 0);
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
     chmod(path.utf8_string().c_str(), 0600);
     EXPECT_EQ(ReadBytes(path), "old content\r\n");
 }
