@@ -1,0 +1,155 @@
+#include "Images.h"
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "images/icon_about.xpm"
+#include "images/icon_window.xpm"
+
+// Compiled in by the build from designer/images/<name>.png.
+#define DESIGNER_IMAGES(X)                                                                     \
+    X(IMG_TOOL_EVENT_PALETTE, tool_event_palette)                                              \
+    X(IMG_TOOL_EVENT_FACE, tool_event_face)                                                    \
+    X(IMG_TOOL_ACTION_PALETTE, tool_action_palette)                                            \
+    X(IMG_TOOL_ACTION_FACE, tool_action_face)                                                  \
+    X(IMG_TOOL_ACTION_FACE2, tool_action_face2)                                                \
+    X(IMG_TOOL_FLOW_PALETTE, tool_flow_palette)                                                \
+    X(IMG_TOOL_FLOW_FACE, tool_flow_face)                                                      \
+    X(IMG_TOOL_FLOW_FACE2, tool_flow_face2)                                                    \
+    X(IMG_TOOL_ELSE_PALETTE, tool_else_palette)                                                \
+    X(IMG_TOOL_ELSE_FACE, tool_else_face)                                                      \
+    X(IMG_TOOL_ELSE_FACE2, tool_else_face2)                                                    \
+    X(IMG_TOOL_COMPUTE_PALETTE, tool_compute_palette)                                          \
+    X(IMG_TOOL_COMPUTE_FACE, tool_compute_face)                                                \
+    X(IMG_TOOL_COMPUTE_FACE2, tool_compute_face2)                                              \
+    X(IMG_MARK_EVENT_TAIL, mark_event_tail)                                                    \
+    X(IMG_MARK_FLOW_TAIL, mark_flow_tail)                                                      \
+    X(IMG_MARK_FLOW_TAIL2, mark_flow_tail2)                                                    \
+    X(IMG_MARK_ERROR, mark_error)                                                              \
+    X(IMG_MARK_INSERT, mark_insert)                                                            \
+    X(IMG_FOCUS_EVENT, focus_event)                                                            \
+    X(IMG_FOCUS_ELSE, focus_else)                                                              \
+    X(IMG_FOCUS_FLOW, focus_flow)                                                              \
+    X(IMG_FOCUS_ACTION, focus_action)                                                          \
+    X(IMG_TOOLBAR_NEW, toolbar_new)                                                            \
+    X(IMG_TOOLBAR_OPEN, toolbar_open)                                                          \
+    X(IMG_TOOLBAR_SAVE, toolbar_save)                                                          \
+    X(IMG_TOOLBAR_EXPORT, toolbar_export)                                                      \
+    X(IMG_TOOLBAR_UNDO, toolbar_undo)                                                          \
+    X(IMG_TOOLBAR_REDO, toolbar_redo)                                                          \
+    X(IMG_TOOLBAR_PROPERTIES, toolbar_properties)                                              \
+    X(IMG_TOOLBAR_HELP, toolbar_help)                                                          \
+    X(IMG_BUTTON_OK, button_ok)                                                                \
+    X(IMG_BUTTON_CANCEL, button_cancel)
+
+#define DECLARE_EMBEDDED(id, name)                                                             \
+    extern const unsigned char png_##name[];                                                   \
+    extern const unsigned long png_##name##_size;
+DESIGNER_IMAGES(DECLARE_EMBEDDED)
+
+EmbeddedImage GetEmbeddedImage(DesignerImage which)
+{
+    switch (which) {
+#define CASE_EMBEDDED(id, name)                                                                \
+    case id:                                                                                   \
+        return {png_##name, size_t(png_##name##_size)};
+        DESIGNER_IMAGES(CASE_EMBEDDED)
+    case IMG_COUNT:
+        break;
+    }
+    return {nullptr, 0};
+}
+
+static wxImage DecodePng(const unsigned char* data, size_t length)
+{
+    wxImage image;
+    if (data && length) {
+        wxMemoryInputStream stream(data, length);
+        image.LoadFile(stream, wxBITMAP_TYPE_PNG);
+    }
+    return image;
+}
+
+void RemaskBlack(wxBitmap& bitmap)
+{
+    if (bitmap.IsOk())
+        bitmap.SetMask(new wxMask(bitmap, *wxBLACK));
+}
+
+wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length)
+{
+    wxImage image = DecodePng(data, length);
+    if (!image.IsOk())
+        return new wxBitmap();
+    // These pictures are opaque; transparency comes from the black mask.
+    if (image.HasAlpha())
+        image.ClearAlpha();
+    auto* bitmap = new wxBitmap(image, -1);
+    RemaskBlack(*bitmap);
+    return bitmap;
+}
+
+wxBitmap* LoadPngBitmap(DesignerImage which)
+{
+    const EmbeddedImage e = GetEmbeddedImage(which);
+    return LoadPngBitmap(e.data, e.size);
+}
+
+ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
+{
+    if (category == "flow" && key.IsSameAs("else", false))
+        return {IMG_TOOL_ELSE_PALETTE, IMG_TOOL_ELSE_FACE, IMG_TOOL_ELSE_FACE2};
+    if (category == "flow")
+        return {IMG_TOOL_FLOW_PALETTE, IMG_TOOL_FLOW_FACE, IMG_TOOL_FLOW_FACE2};
+    if (category == "action")
+        return {IMG_TOOL_ACTION_PALETTE, IMG_TOOL_ACTION_FACE, IMG_TOOL_ACTION_FACE2};
+    if (category == "compute")
+        return {IMG_TOOL_COMPUTE_PALETTE, IMG_TOOL_COMPUTE_FACE, IMG_TOOL_COMPUTE_FACE2};
+    return {IMG_TOOL_EVENT_PALETTE, IMG_TOOL_EVENT_FACE, IMG_COUNT};
+}
+
+const wxBitmap& BitmapOf(const BlockImage* image)
+{
+    const auto* b = dynamic_cast<const BlockBitmap*>(image);
+    return b ? b->bitmap : wxNullBitmap;
+}
+
+// Alpha images shared by the whole program: decoded once, never freed (the
+// toolkit may still draw them while windows are torn down).
+static const wxBitmap& SharedAlphaBitmap(DesignerImage which)
+{
+    static wxBitmap* cache[IMG_COUNT] = {};
+    if (which < 0 || which >= IMG_COUNT)
+        return wxNullBitmap;
+    if (!cache[which]) {
+        const EmbeddedImage e = GetEmbeddedImage(which);
+        const wxImage image = DecodePng(e.data, e.size);
+        cache[which] = image.IsOk() ? new wxBitmap(image, 32) : new wxBitmap();
+    }
+    return *cache[which];
+}
+
+const wxBitmap& GetToolbarBitmap(DesignerImage which)
+{
+    return SharedAlphaBitmap(which);
+}
+
+const wxBitmap& GetOkButtonBitmap()
+{
+    return SharedAlphaBitmap(IMG_BUTTON_OK);
+}
+
+const wxBitmap& GetCancelButtonBitmap()
+{
+    return SharedAlphaBitmap(IMG_BUTTON_CANCEL);
+}
+
+wxIcon GetWindowIcon()
+{
+    return wxIcon(icon_window_xpm);
+}
+
+wxIcon GetAboutIcon()
+{
+    return wxIcon(icon_about_xpm);
+}

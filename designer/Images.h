@@ -1,0 +1,97 @@
+// The designer's compiled-in images.
+//
+// Block, palette, tail and mark images are PNG with black as the
+// transparent colour (LoadPngBitmap makes the mask); tool bar and button
+// images are PNG with an alpha channel; the icons are XPM.
+#pragma once
+
+#include "BlockImage.h"
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/string.h>
+
+#include <cstddef>
+
+enum DesignerImage {
+    IMG_TOOL_EVENT_PALETTE,
+    IMG_TOOL_EVENT_FACE,
+    IMG_TOOL_ACTION_PALETTE,
+    IMG_TOOL_ACTION_FACE,
+    IMG_TOOL_ACTION_FACE2,
+    IMG_TOOL_FLOW_PALETTE,
+    IMG_TOOL_FLOW_FACE,
+    IMG_TOOL_FLOW_FACE2,
+    IMG_TOOL_ELSE_PALETTE,
+    IMG_TOOL_ELSE_FACE,
+    IMG_TOOL_ELSE_FACE2,
+    IMG_TOOL_COMPUTE_PALETTE,
+    IMG_TOOL_COMPUTE_FACE,
+    IMG_TOOL_COMPUTE_FACE2,
+    IMG_MARK_EVENT_TAIL,   // EventTail, 21 x 6
+    IMG_MARK_FLOW_TAIL,    // FlowTail, 160 x 18
+    IMG_MARK_FLOW_TAIL2,   // FlowTail2, 160 x 18
+    IMG_MARK_ERROR,        // ErrorMark, 25 x 23
+    IMG_MARK_INSERT,       // DragInsertMark, 160 x 8
+    IMG_FOCUS_EVENT,       // focus frames, 160 x 32
+    IMG_FOCUS_ELSE,
+    IMG_FOCUS_FLOW,
+    IMG_FOCUS_ACTION,      // action and compute blocks
+    IMG_TOOLBAR_NEW,       // tool bar, 48 x 48 with alpha
+    IMG_TOOLBAR_OPEN,
+    IMG_TOOLBAR_SAVE,
+    IMG_TOOLBAR_EXPORT,
+    IMG_TOOLBAR_UNDO,
+    IMG_TOOLBAR_REDO,
+    IMG_TOOLBAR_PROPERTIES,
+    IMG_TOOLBAR_HELP,
+    IMG_BUTTON_OK,         // editor buttons, 20 x 20 with alpha
+    IMG_BUTTON_CANCEL,
+    IMG_COUNT
+};
+
+struct EmbeddedImage {
+    const unsigned char* data;
+    size_t size;
+};
+EmbeddedImage GetEmbeddedImage(DesignerImage which);
+
+// A new bitmap (owned by the caller) from PNG bytes, at the display's depth,
+// with a mask that makes pure black transparent. An undecodable image gives
+// a bitmap that is not valid.
+wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length);
+wxBitmap* LoadPngBitmap(DesignerImage which);
+
+// Gives the mask again after drawing on a masked bitmap: pure black is
+// transparent.
+void RemaskBlack(wxBitmap& bitmap);
+
+// The palette picture, face and second face of a tool.
+struct ToolImageSet {
+    DesignerImage palette;
+    DesignerImage face;
+    DesignerImage face2; // IMG_COUNT when the set has no second face
+};
+// The else set for a flow tool keyed "else" in any case, else the set of the
+// category word.
+ToolImageSet ToolImagesFor(const wxString& category, const wxString& key);
+
+// A block model image that holds a toolkit bitmap.
+class BlockBitmap : public BlockImage {
+public:
+    explicit BlockBitmap(const wxBitmap& b) : bitmap(b) {}
+    int GetWidth() const override { return bitmap.IsOk() ? bitmap.GetWidth() : 0; }
+    int GetHeight() const override { return bitmap.IsOk() ? bitmap.GetHeight() : 0; }
+    wxBitmap bitmap;
+};
+// The bitmap of a block model image made by the designer; wxNullBitmap for
+// none.
+const wxBitmap& BitmapOf(const BlockImage* image);
+
+// Shared images, decoded on first use and kept for the program's lifetime.
+const wxBitmap& GetToolbarBitmap(DesignerImage which);
+const wxBitmap& GetOkButtonBitmap();
+const wxBitmap& GetCancelButtonBitmap();
+
+wxIcon GetWindowIcon(); // 32 x 32
+wxIcon GetAboutIcon();  // 64 x 64

@@ -1,0 +1,62 @@
+#include "ZDApp.h"
+
+#include "Folders.h"
+#include "ZDFrame.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+
+ZDApp* theZDApp = nullptr;
+
+ZDApp::~ZDApp()
+{
+    if (theZDApp == this)
+        theZDApp = nullptr;
+}
+
+bool ZDApp::OnInit()
+{
+    const wxString exeFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    SetUpFolders(exeFolder, wxStandardPaths::Get().GetUserDataDir());
+    // A constructor that found no target has already closed the window; it
+    // is destroyed as soon as the event loop runs, which ends the program.
+    auto* frame = new ZDFrame(nullptr);
+    frame->Show(true);
+    return true;
+}
+
+void ZDApp::SetUpFolders(const wxString& exeFolder, const wxString& userDataFolder)
+{
+    theZDApp = this;
+    exe_folder = exeFolder;
+    program_folder = ProgramFolderOf(exe_folder);
+    target_folder = JoinPath(program_folder, "target");
+    user_data_folder = userDataFolder;
+    if (!wxDirExists(user_data_folder))
+        wxMkdir(user_data_folder);
+    settings_path = JoinPath(user_data_folder, "VeskBlocks.ini");
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
+
+void SetHelpContext(const wxString& model)
+{
+    int32_t bit = 0;
+    if (model == "M1630")
+        bit = 1;
+    else if (model == "M2200" || model == "M2255")
+        bit = 2;
+    else if (model == "M2258")
+        bit = 4;
+    if (!bit || !theZDApp)
+        return;
+    theZDApp->help_context |= bit;
+    // An open help window takes the new mask once the designer's help exists.
+}
+
+wxString GetTargetPath()
+{
+    return theZDApp ? theZDApp->target_folder : wxString();
+}

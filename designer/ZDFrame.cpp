@@ -1,0 +1,278 @@
+#include "ZDFrame.h"
+
+#include "Folders.h"
+#include "Images.h"
+#include "Script.h"
+#include "Settings.h"
+#include "ZDApp.h"
+
+#include <wx/accel.h>
+#include <wx/aui/tabart.h>
+#include <wx/choicdlg.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+
+namespace {
+
+const wxString DefaultDescription = wxT("Created with Vesk Blocks Designer [7606M]");
+
+wxString SettingsPath()
+{
+    return theZDApp ? theZDApp->settings_path : wxString();
+}
+
+wxString ProgramFolder()
+{
+    return theZDApp ? theZDApp->program_folder : wxString();
+}
+
+} // namespace
+
+ZDFrame::ZDFrame(wxWindow* parent)
+    : AppFrame(parent, wxID_ANY, wxT("Vesk Blocks"), wxDefaultPosition, wxSize(700, 500),
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
+{
+    // The state starts as the member initialisers give it; the undo list
+    // holds one empty snapshot.
+    undolist.Add(wxString());
+
+    DragInsertMark.reset(LoadPngBitmap(IMG_MARK_INSERT));
+    ResetDrag();
+    EventTail.reset(LoadPngBitmap(IMG_MARK_EVENT_TAIL));
+    FlowTail.reset(LoadPngBitmap(IMG_MARK_FLOW_TAIL));
+    FlowTail2.reset(LoadPngBitmap(IMG_MARK_FLOW_TAIL2));
+    ErrorMark.reset(LoadPngBitmap(IMG_MARK_ERROR));
+
+    BuildWindowParts();
+
+    // Target list: one entry per description file.
+    const wxString targetFolder = GetTargetPath();
+    for (const wxString& name : ListTargetFiles(targetFolder)) {
+        const IniFile file(JoinPath(targetFolder, name));
+        target_list.Add(TargetEntryText(name, file.GetString("Settings", "Label", wxString())));
+    }
+
+    const IniFile settings(SettingsPath());
+    if (!ChooseTarget(settings)) {
+        // No target: the close handler runs at once and the window goes
+        // as soon as the event loop runs.
+        Close();
+        return;
+    }
+    LoadTarget(wxString());
+
+    media_folder = settings.GetString("Recent", "media-path", wxString());
+    if (media_folder.empty())
+        media_folder = JoinPath(ProgramFolder(), "media");
+    script_folder = settings.GetString("Recent", "save-path", wxString());
+    if (script_folder.empty())
+        script_folder = JoinPath(ProgramFolder(), "examples");
+    export_folder = settings.GetString("Recent", "export-path", wxString());
+
+    RestoreGeometry(settings);
+    settings_loaded = true;
+
+    StartupTicks = 2;
+    Timer.Start(100);
+
+    ReopenLastScript(settings);
+}
+
+ZDFrame::~ZDFrame()
+{
+    Timer.Stop();
+    FreeModel();
+}
+
+void ZDFrame::BuildWindowParts()
+{
+    SetIcon(GetWindowIcon());
+
+    for (int i = 0; i < 2; ++i)
+        Fonts[i] = wxFont(wxSize(0, i == 0 ? 13 : 18), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_BOLD, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+
+    SaveMenu = std::make_unique<wxMenu>();
+    SaveMenu->Append(wxID_SAVE, wxT("Save\tCtrl+S"), wxT("Save the current script."));
+    SaveMenu->Append(wxID_SAVEAS, wxT("Save as..."), wxT("Save the current script under a new name."));
+    HelpMenu = std::make_unique<wxMenu>();
+    HelpMenu->Append(wxID_HELP, wxT("Help\tF1"), wxT("Open help."));
+    HelpMenu->Append(wxID_ABOUT, wxT("About..."), wxT("Show copyright information."));
+
+    Bind(wxEVT_MENU, &ZDFrame::OnSaveAs, this, wxID_SAVEAS);
+    Bind(wxEVT_MENU, &ZDFrame::OnAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &ZDFrame::OnDeleteBlock, this, ID_DELETE_BLOCK);
+
+    wxAcceleratorEntry keys[7];
+    keys[0].Set(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+    keys[1].Set(wxACCEL_NORMAL, WXK_F7, ID_EXPORT);
+    keys[2].Set(wxACCEL_CTRL, 'O', wxID_OPEN);
+    keys[3].Set(wxACCEL_CTRL, 'S', wxID_SAVE);
+    keys[4].Set(wxACCEL_CTRL, 'Y', wxID_REDO);
+    keys[5].Set(wxACCEL_CTRL, 'Z', wxID_UNDO);
+    keys[6].Set(wxACCEL_NORMAL, WXK_DELETE, ID_DELETE_BLOCK);
+    SetAcceleratorTable(wxAcceleratorTable(7, keys));
+
+    m_notebook->SetArtProvider(new wxAuiSimpleTabArt);
+
+    Timer.SetOwner(this, ID_TIMER);
+    Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
+}
+
+// The stored target model when it is installed, else the one target there
+// is, else the user's choice. The choice is stored at once. False when no
+// target could be chosen.
+bool ZDFrame::ChooseTarget(const IniFile& settings)
+{
+    target_model = settings.GetString("Settings", "TargetModel", wxString());
+    if (FindTargetFile(GetTargetPath(), target_model).empty())
+        target_model.clear();
+    if (!target_model.empty())
+        return true;
+
+    if (target_list.size() == 1) {
+        target_model = ModelOfEntry(target_list[0]);
+    } else if (target_list.size() > 1) {
+        wxSingleChoiceDialog dialog(this, wxT("Please select the target device or model."),
+                                    wxT("Target selection"), target_list);
+        dialog.SetSelection(0);
+        if (dialog.ShowModal() == wxID_OK)
+            target_model = ModelOfEntry(target_list[dialog.GetSelection()]);
+    }
+    settings.PutString("Settings", "TargetModel", target_model);
+    if (!target_model.empty())
+        return true;
+    if (target_list.empty())
+        wxMessageBox(wxT("No templates for target devices or models are available. Please check "
+                         "the installation."),
+                     wxT("Initialization Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
+}
+
+void ZDFrame::RestoreGeometry(const IniFile& settings)
+{
+    const wxString frame = settings.GetString("Settings", "frame", wxString());
+    if (!frame.empty()) {
+        const std::vector<int> v = ReadSettingNumbers(frame, 4);
+        const FramePlacement p =
+            JudgeFrameSetting(v[0], v[1], v[2], v[3], wxSystemSettings::GetMetric(wxSYS_SCREEN_X),
+                              wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+        if (p.move)
+            Move(v[0], v[1]);
+        if (p.resize)
+            SetSize(v[2], v[3]);
+    }
+    const std::vector<int> sash =
+        ReadSettingNumbers(settings.GetString("Settings", "splitter", wxString()), 2);
+    const wxSize outer = GetSize();
+    SavedSash[0] = sash[0] ? sash[0] : outer.x / 2;
+    SavedSash[1] = sash[1] ? sash[1] : outer.y / 2;
+}
+
+void ZDFrame::ReopenLastScript(const IniFile& settings)
+{
+    script_path = settings.GetString("Recent", "active", wxString());
+    wxString design;
+    if (!script_path.empty() && wxFileExists(script_path)) {
+        wxString description;
+        design = ReadScript(script_path, &description);
+        wxString model;
+        SplitTargetLine(design, &model);
+        if (model != target_model) {
+            if (IsTargetInstalled(model))
+                LoadTarget(model);
+            else
+                design.clear();
+        }
+        if (!design.empty()) {
+            UnSerializeAll(design, true);
+            if (description.empty())
+                description = DefaultDescription;
+            m_textInfo->ChangeValue(description);
+            design = SplitTargetLine(design);
+        }
+        // The worksheet's scroll area follows the blocks once the
+        // worksheet lays them out.
+    }
+    UpdateTitle();
+    ResetUndo(design);
+}
+
+void ZDFrame::OnClose(wxCloseEvent& event)
+{
+    const int answer = AskSaveChanges(false);
+    if (answer == wxCANCEL && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    if (answer == wxYES && !WriteScriptFile() && event.CanVeto()) {
+        // Nothing is lost: the user may choose another file or discard.
+        wxMessageBox(wxString::Format(wxT("The script could not be saved to\n%s"), script_path),
+                     wxT("Vesk Blocks Designer"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        event.Veto();
+        return;
+    }
+
+    Timer.Stop();
+    FreeModel();
+    WriteSettings();
+    event.Skip();
+}
+
+void ZDFrame::FreeModel()
+{
+    Root.DeleteChain();
+    FocusBlock = nullptr;
+    SharedParams.Clear();
+    ToolDeleteAll(m_paletteEvents);
+    ToolDeleteAll(m_paletteActions);
+    ToolDeleteAll(m_paletteFlow);
+    ToolDeleteAll(m_paletteCompute);
+    DeleteToolList(Tools); // tools no palette control held
+    delete DragImage;
+    DragImage = nullptr;
+}
+
+void ZDFrame::WriteSettings()
+{
+    const IniFile settings(SettingsPath());
+    if (settings_loaded) {
+        const wxPoint pos = GetPosition();
+        const wxSize size = GetSize();
+        settings.PutString("Settings", "frame",
+                           wxString::Format("%d %d %d %d", pos.x, pos.y, size.x, size.y));
+        settings.PutString("Settings", "splitter",
+                           wxString::Format("%d %d", m_splitterMain->GetSashPosition(),
+                                            m_splitterPalette->GetSashPosition()));
+    }
+    settings.PutString("Settings", "TargetModel", target_model);
+    if (!settings_loaded)
+        return; // the stored folders and script were never read: keep them
+    settings.PutString("Recent", "active", script_path);
+    settings.PutString("Recent", "media-path", media_folder);
+    settings.PutString("Recent", "save-path", script_folder);
+    settings.PutString("Recent", "export-path", export_folder);
+}
+
+void ZDFrame::OnTimer(wxTimerEvent& event)
+{
+    // The drag-back flight and the delayed tips run here too once the
+    // worksheet's interaction is in place.
+    if (StartupTicks > 0 && --StartupTicks == 0) {
+        if (SavedSash[0] > 50)
+            m_splitterMain->SetSashPosition(SavedSash[0], true);
+        if (SavedSash[1] > 50)
+            m_splitterPalette->SetSashPosition(SavedSash[1], true);
+    }
+    event.Skip(false);
+}
+
+void ZDFrame::ResetDrag()
+{
+    DragImage = nullptr;
+    DragBlockData.clear();
+    InsertMark = wxPoint(-1, -1);
+    DragBackFrom = wxPoint(-1, -1);
+    DragOrigin = wxPoint(-1, -1);
+}

@@ -1,0 +1,128 @@
+#include "DesignerFixture.h"
+
+#include "Folders.h"
+
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace {
+
+template <class T> T* FindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* found = FindChild<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+void WriteFile(const wxString& path, const std::string& text)
+{
+    wxFFile f(path, "wb");
+    ASSERT_TRUE(f.IsOpened()) << path;
+    f.Write(text.data(), text.size());
+}
+
+} // namespace
+
+int ExpectChoice::OnInvoked(wxSingleChoiceDialog* dialog) const
+{
+    if (m_seen) {
+        if (auto* text = FindChild<wxStaticText>(dialog))
+            m_seen->message = text->GetLabel();
+        m_seen->caption = dialog->GetTitle();
+        m_seen->preselected = dialog->GetSelection();
+        if (auto* list = FindChild<wxListBox>(dialog))
+            m_seen->choices = list->GetStrings();
+    }
+    if (m_pick < 0)
+        return wxID_CANCEL;
+    dialog->SetSelection(m_pick);
+    return wxID_OK;
+}
+
+void DesignerFixture::SetUp()
+{
+    root = wxFileName::CreateTempFileName("designer-test");
+    wxRemoveFile(root);
+    ASSERT_TRUE(wxMkdir(root));
+    programFolder = JoinPath(root, "prog");
+    exeFolder = JoinPath(programFolder, "bin");
+    targetFolder = JoinPath(programFolder, "target");
+    dataFolder = JoinPath(root, "data");
+    ASSERT_TRUE(wxFileName::Mkdir(exeFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxMkdir(targetFolder));
+    static_cast<ZDApp*>(wxTheApp)->SetUpFolders(exeFolder, dataFolder);
+    theZDApp->help_context = 0;
+}
+
+void DesignerFixture::TearDown()
+{
+    DestroyFrame();
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+}
+
+void DesignerFixture::WriteTarget(const wxString& fileName, const std::string& text)
+{
+    WriteFile(JoinPath(targetFolder, fileName), text);
+}
+
+void DesignerFixture::CopyShippedTarget()
+{
+    wxString build;
+    ASSERT_TRUE(wxGetEnv("M2200_BUILD_DIR", &build));
+    const wxString shipped = JoinPath(JoinPath(build, "target"), "M2255.vtd");
+    ASSERT_TRUE(wxCopyFile(shipped, JoinPath(targetFolder, "M2255.vtd"))) << shipped;
+}
+
+void DesignerFixture::WriteSettings(const std::string& text)
+{
+    WriteFile(theZDApp->settings_path, text);
+}
+
+std::string DesignerFixture::ReadSettings() const
+{
+    wxFFile f(theZDApp->settings_path, "rb");
+    std::string text;
+    if (!f.IsOpened())
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = f.Read(buffer, sizeof buffer)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+bool DesignerFixture::SettingsExist() const
+{
+    return wxFileExists(theZDApp->settings_path);
+}
+
+ZDFrame* DesignerFixture::CreateFrame()
+{
+    frame = new ZDFrame(nullptr);
+    return frame;
+}
+
+void DesignerFixture::DestroyFrame()
+{
+    if (!frame)
+        return;
+    if (!frame->IsBeingDeleted())
+        frame->Destroy();
+    frame = nullptr;
+    Flush();
+}
+
+void DesignerFixture::Flush()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}

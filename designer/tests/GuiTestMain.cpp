@@ -1,0 +1,42 @@
+// Entry point of the designer's window tests: a toolkit application without
+// an event loop of its own, in a private home folder.
+#include "ZDApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/debug.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+namespace {
+
+void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " at "
+                  << file << ":" << line;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Nothing the tests do may touch the real ~/.VeskBlocks.
+    wxString home = wxFileName::CreateTempFileName("designer-home");
+    wxRemoveFile(home);
+    wxMkdir(home);
+    wxSetEnv("HOME", home);
+
+    wxApp::SetInstance(new ZDApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxSetAssertHandler(ReportAssert);
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    return result;
+}

@@ -1,0 +1,124 @@
+// Folder derivation, target list entries and settings texts.
+#include "Folders.h"
+#include "Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ProgramFolder, StripsATrailingBinFolderInAnyCase)
+{
+    struct Case {
+        const char* exe;
+        const char* program;
+    } cases[] = {
+        {"/opt/vesk/bin", "/opt/vesk"},   {"/opt/vesk/Bin", "/opt/vesk"},
+        {"/opt/vesk/BIN", "/opt/vesk"},   {"/opt/vesk/bin2", "/opt/vesk/bin2"},
+        {"/opt/vesk/xbin", "/opt/vesk/xbin"}, {"/opt/vesk", "/opt/vesk"},
+        {"/bin", ""},                     {"bin", "bin"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramFolderOf(c.exe), wxString(c.program)) << c.exe;
+}
+
+TEST(TargetEntry, ModelLabelAndModelPart)
+{
+    EXPECT_EQ(TargetEntryText("M2255.vtd", "Dongle"), "M2255 - Dongle");
+    EXPECT_EQ(TargetEntryText("M2200.vtd", ""), "M2200 - ");
+    EXPECT_EQ(TargetEntryText("a.b.vtd", "x"), "a.b - x");
+    EXPECT_EQ(ModelOfEntry("M2200 - "), "M2200");
+    EXPECT_EQ(ModelOfEntry("  M2255 - USB - dongle"), "M2255");
+    EXPECT_EQ(ModelOfEntry("NoDash"), "NoDash");
+}
+
+class TargetFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = wxFileName::CreateTempFileName("vtdfolder");
+        wxRemoveFile(folder);
+        ASSERT_TRUE(wxMkdir(folder));
+    }
+    void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+    void Touch(const wxString& name)
+    {
+        wxFFile f(JoinPath(folder, name), "wb");
+        ASSERT_TRUE(f.IsOpened());
+    }
+    wxString folder;
+};
+
+TEST_F(TargetFolder, ListsDescriptionFilesSortedIgnoringCase)
+{
+    Touch("m2258.vtd");
+    Touch("M2200.vtd");
+    Touch("b.VTD");
+    Touch("notes.txt");
+    Touch("M2255.vtd.bak");
+    ASSERT_TRUE(wxMkdir(JoinPath(folder, "sub.vtd")));
+    const wxArrayString names = ListTargetFiles(folder);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "b.VTD");
+    EXPECT_EQ(names[1], "M2200.vtd");
+    EXPECT_EQ(names[2], "m2258.vtd");
+    EXPECT_TRUE(ListTargetFiles(JoinPath(folder, "missing")).empty());
+}
+
+TEST_F(TargetFolder, FindsAModelFileIgnoringCase)
+{
+    Touch("M2255.vtd");
+    EXPECT_EQ(FindTargetFile(folder, "M2255"), JoinPath(folder, "M2255.vtd"));
+    EXPECT_EQ(FindTargetFile(folder, "m2255"), JoinPath(folder, "M2255.vtd"));
+    EXPECT_EQ(FindTargetFile(folder, "M9999"), "");
+    EXPECT_EQ(FindTargetFile(folder, ""), "");
+}
+
+TEST(SettingNumbers, ReadOneAfterTheOther)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> values;
+    } cases[] = {
+        {"100 80 800 600", {100, 80, 800, 600}},
+        {"100 80", {100, 80, 0, 0}},
+        {"", {0, 0, 0, 0}},
+        {"-5 +7 x9 12", {-5, 7, 0, 12}},
+        {"1  2 3 4", {1, 2, 2, 3}}, // blanks are skipped, yet the rest starts after the first
+        {"12abc 34", {12, 34, 0, 0}},
+        {"99999999999 -99999999999", {2147483647, -2147483647 - 1, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadSettingNumbers(c.text, 4), c.values) << c.text;
+}
+
+TEST(FrameSetting, PositionAndSizeAreJudgedApart)
+{
+    struct Case {
+        int x, y, w, h;
+        bool move, resize;
+    } cases[] = {
+        {100, 80, 800, 600, true, true},
+        {0, 40, 800, 600, false, true},   // x must be above 0
+        {100, 0, 800, 600, false, true},
+        {100, 80, 300, 400, true, false}, // width must exceed 300
+        {100, 80, 301, 150, true, false}, // height must exceed 150
+        {100, 80, 0, 0, true, false},
+        {1229, 80, 800, 600, true, true}, // 1280 - 50 = 1230
+        {1230, 80, 800, 600, false, true},
+        {100, 974, 800, 600, false, true}, // 1024 - 50 = 974
+    };
+    for (const Case& c : cases) {
+        const FramePlacement p = JudgeFrameSetting(c.x, c.y, c.w, c.h, 1280, 1024);
+        EXPECT_EQ(p.move, c.move) << c.x << " " << c.y;
+        EXPECT_EQ(p.resize, c.resize) << c.w << " " << c.h;
+    }
+}
+
+} // namespace
