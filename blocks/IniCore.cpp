@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool IsBlank(unsigned char c)
@@ -447,6 +449,12 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
     const bool readOk = !ferror(in);
     fclose(in);
     const bool closed = fclose(tmp) == 0;
+#ifndef _WIN32
+    // The replacement keeps the access rights of the file it replaces.
+    struct stat original {};
+    if (closed && stat(filename, &original) == 0)
+        chmod(temporary.c_str(), original.st_mode & 07777);
+#endif
     // The original stays untouched until the complete new text replaces it
     // in one step.
     if (!out.ok || !closed || !readOk || std::rename(temporary.c_str(), filename) != 0) {

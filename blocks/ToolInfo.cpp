@@ -26,6 +26,8 @@ int ToolInfo::FindKey(const wxString& wanted) const
 
 int ToolInfo::ParameterType(int index) const
 {
+    if (index < 0 || size_t(index) >= pmask.size() || size_t(index) >= pkey.size())
+        return PTYPE_STRING; // callers pass valid indexes; this only avoids reading past the lists
     const wxString& mask = pmask[index];
     if (mask.StartsWith("*"))
         return PTYPE_FILE;

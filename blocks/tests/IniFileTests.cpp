@@ -184,6 +184,16 @@ TEST_F(IniTest, SameLengthValueIsWrittenInPlace)
     EXPECT_NE(access((dir + "/test.in~").c_str(), F_OK), 0);
 }
 
+TEST_F(IniTest, RewriteKeepsAccessRights)
+{
+    Write("[S]\r\nk=1\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_TRUE(Ini().PutString("S", "k", "a longer value"));
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(IniTest, UnchangedValueWritesNothing)
 {
     Write("[S]\r\nk = \"v\" ; same\r\n");
