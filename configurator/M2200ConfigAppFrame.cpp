@@ -1,7 +1,6 @@
 #include "M2200ConfigAppFrame.h"
 
 #include "AppIcon.h"
-#include "DeviceInfo.h"
 #include "M2200ConfigSwitches.h"
 
 #include <hidfunctions.h>
@@ -66,7 +65,7 @@ void M2200ConfigAppFrame::RefreshDevice()
     m_editLinksButton->Enable(m_serial != 0);
 }
 
-void M2200ConfigAppFrame::ShowRows(const std::array<wxString, 5>& rows)
+void M2200ConfigAppFrame::ShowRows(const InfoRows& rows)
 {
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         m_infoGrid->SetCellValue(row, 0, rows[row]);

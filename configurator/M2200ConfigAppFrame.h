@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppFrame.h"
+#include "DeviceInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ protected:
     void OnTimer(wxTimerEvent& event) override;
 
 private:
-    void ShowRows(const std::array<wxString, 5>& rows);
+    void ShowRows(const InfoRows& rows);
 
     std::uint16_t m_type = 0;
     std::uint16_t m_serial = 0;  // 0: no dongle known
