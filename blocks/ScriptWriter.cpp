@@ -169,9 +169,15 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     } else if (wxDirExists(path)) {
         return false;
     }
+    // A script reached through a symbolic link is replaced where it lies,
+    // so the link stays.
+    wxString target = path;
+    wxFileName name(path);
+    if (name.Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW))
+        target = name.ResolveLink().GetFullPath();
     wxFile file;
     wxString temp;
-    if (!CreateSiblingFile(path, file, temp))
+    if (!CreateSiblingFile(target, file, temp))
         return false;
 
     ResetVariables(root);
@@ -184,5 +190,5 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     for (const wxString& line : lines)
         text << line << "\r\n";
     const wxScopedCharBuffer bytes = text.utf8_str();
-    return CommitFile(file, temp, path, bytes.data(), bytes.length());
+    return CommitFile(file, temp, target, bytes.data(), bytes.length());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include <unistd.h>
 
@@ -145,6 +146,19 @@ TEST_F(ScriptFileTest, MissingFileReadsAsNothing)
     EXPECT_EQ(ReadScript(dir.File("missing.vsk"), &description), "");
     EXPECT_EQ(description, "");
     EXPECT_EQ(ReadScript(dir.path, &description), "");
+}
+
+TEST_F(ScriptFileTest, ScriptBehindALinkIsReplacedWhereItLies)
+{
+    ASSERT_TRUE(target.loaded);
+    const wxString real = dir.File("real.vsk");
+    const wxString link = dir.File("link.vsk");
+    WriteBytes(real, "old\r\n");
+    ASSERT_EQ(symlink("real.vsk", link.utf8_string().c_str()), 0);
+    ASSERT_TRUE(WriteScript(link, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    EXPECT_TRUE(wxFileName(link).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(ReadBytes(real).substr(0, 13), "// link.vsk\r\n");
+    EXPECT_EQ(Listing().size(), 2u);
 }
 
 TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
