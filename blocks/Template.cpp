@@ -207,11 +207,6 @@ int TakeTypeTag(wxString& tmpl)
     return VTYPE_NONE;
 }
 
-void ReplaceEvery(wxString& line, const wxString& what, const wxString& with)
-{
-    line.Replace(what, with, true);
-}
-
 // The first word of a line: trimmed, cut at a blank, '(', '[', ',' or ';'.
 wxString FirstWord(wxString line)
 {
@@ -256,13 +251,13 @@ void FoldConstants(wxString& line)
     const wxString word = FirstWord(line);
     const bool condition = word == "if" || word == "while";
     if (condition)
-        ReplaceEvery(line, "0 == 0 || button == 0", "true");
-    ReplaceEvery(line, "(true)", "true");
-    ReplaceEvery(line, "(false)", "false");
+        line.Replace("0 == 0 || button == 0", "true");
+    line.Replace("(true)", "true");
+    line.Replace("(false)", "false");
     if (condition) {
         FoldFirstComparison(line);
-        ReplaceEvery(line, "true && ", "");
-        ReplaceEvery(line, "false || ", "");
+        line.Replace("true && ", "");
+        line.Replace("false || ", "");
     }
 }
 
