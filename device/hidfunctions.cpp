@@ -68,11 +68,10 @@ int status_serial(const FeatureReport &status) {
 // gets each open handle with its status; returning true keeps the handle
 // (the walk stops and the handle is the result).
 template <typename Visitor>
-HID_HANDLE for_each_device(uint16_t vendor_id, uint16_t product_id, Visitor visit, bool *listed) {
+HID_HANDLE for_each_device(uint16_t vendor_id, uint16_t product_id, Visitor visit) {
     HidBackend &backend = hid_backend();
     std::vector<HidInterfaceInfo> interfaces;
-    *listed = backend.Enumerate(interfaces);
-    if (!*listed) return nullptr;
+    if (!backend.Enumerate(interfaces)) return nullptr;
     // One physical interface may be listed once per top-level usage.
     std::set<std::string> seen;
     for (const HidInterfaceInfo &info : interfaces) {
@@ -97,29 +96,21 @@ int hid_CollectDevices(uint16_t vendor_id, uint16_t product_id, int32_t *serials
         if (types) memset(types, 0, sizeof *types * max);
     }
     int count = 0;
-    bool listed;
-    for_each_device(
-        vendor_id, product_id,
-        [&](HID_HANDLE, const FeatureReport &status) {
-            if (count < max) {
-                if (serials) serials[count] = status_serial(status);
-                if (types) types[count] = type_of(status);
-            }
-            ++count;
-            return false;
-        },
-        &listed);
+    for_each_device(vendor_id, product_id, [&](HID_HANDLE, const FeatureReport &status) {
+        if (count < max) {
+            if (serials) serials[count] = status_serial(status);
+            if (types) types[count] = type_of(status);
+        }
+        ++count;
+        return false;
+    });
     return count;
 }
 
 HID_HANDLE hid_OpenHandle(uint16_t vendor_id, uint16_t product_id, int serial) {
-    bool listed;
-    return for_each_device(
-        vendor_id, product_id,
-        [&](HID_HANDLE, const FeatureReport &status) {
-            return serial == 0 || status_serial(status) == serial;
-        },
-        &listed);
+    return for_each_device(vendor_id, product_id, [&](HID_HANDLE, const FeatureReport &status) {
+        return serial == 0 || status_serial(status) == serial;
+    });
 }
 
 int hid_CloseHandle(HID_HANDLE handle) {
