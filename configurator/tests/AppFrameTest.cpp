@@ -37,8 +37,10 @@ public:
     }
 };
 
+// Deletes at once rather than at the next idle time: the tests run no event
+// loop, and a frame left waiting would keep its start-up timer.
 struct FrameCloser {
-    void operator()(wxFrame* frame) const { frame->Destroy(); }
+    void operator()(wxFrame* frame) const { delete frame; }
 };
 
 class AppFrameTest : public ::testing::Test {
