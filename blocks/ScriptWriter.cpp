@@ -182,6 +182,8 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
 
     ResetVariables(root);
     wxArrayString lines;
+    // Every pass that is not final adds type bits, and bits are never
+    // taken away, so the passes end.
     while (!GeneratePass(lines, path, description, root, tools)) {
     }
     AddDesignBlock(lines, model, designtext);
