@@ -71,7 +71,7 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     Layout();
     mainSizer->Fit(this);
     m_timer.SetOwner(this);
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 
     m_helpButton->Bind(wxEVT_BUTTON, &AppFrame::OnHelp, this);
     m_refreshButton->Bind(wxEVT_BUTTON, &AppFrame::OnRefresh, this);

@@ -37,7 +37,7 @@ Switches::Switches(wxWindow* parent, wxWindowID id, const wxString& title, const
     SetSizer(mainSizer);
     Layout();
     mainSizer->Fit(this);
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 
     m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &Switches::OnCellChanged, this);
     m_grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, &Switches::OnEditorHidden, this);
