@@ -122,6 +122,7 @@ TEST(FindText, ReportsHitsInTheUnfoldedText)
         {"strasse", strasse, true, true, -1, 0},
         // A hit inside the folded form of one character covers that character.
         {"z", strasse, true, true, 4, 2},
+        {"stras", strasse, true, true, 0, 6},                // ends inside the folded sharp s
         {"s", "\xC3\x9F", false, true, 0, 2},
         {"sz", strasse, false, true, 4, 2},
         {"str*e", strasse, true, true, 0, 7},

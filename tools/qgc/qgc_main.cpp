@@ -80,6 +80,10 @@ int main(int argc, char** argv)
     qgc_parse(text, &doc, &errors);
 
     wxInitializer wx;   // the PNG reader needs the toolkit's base set up
+    if (!wx.IsOk()) {
+        std::fprintf(stderr, "qgc: cannot set up the toolkit to read images\n");
+        return 1;
+    }
     std::vector<std::string> inputs{fs::absolute(source).lexically_normal().string()};
     fs::path folder = fs::absolute(source).parent_path();
     for (QgcImage& im : doc.images) {
