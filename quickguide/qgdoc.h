@@ -73,6 +73,7 @@ static_assert(sizeof(QG_HEADER) == 22, "QG_HEADER is 22 bytes");
 static_assert(sizeof(QG_TOPICHDR) == 12, "QG_TOPICHDR is 12 bytes");
 static_assert(sizeof(QG_PARAGRAPH) == 8, "QG_PARAGRAPH is 8 bytes");
 static_assert(sizeof(QG_FMTCODE) == 8, "QG_FMTCODE is 8 bytes");
+static_assert(sizeof(QG_VARIABLE) == 2, "QG_VARIABLE is 2 bytes");
 static_assert(sizeof(QG_IMAGE) == 8, "QG_IMAGE is 8 bytes");
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "The document records are read in place and need a little-endian host"

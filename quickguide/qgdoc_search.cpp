@@ -147,7 +147,7 @@ bool all_valid(const char* text, bool* ascii)
     return true;
 }
 
-bool casefold(const char* text, Folded* out, bool origin)
+bool fold_case(const char* text, Folded* out, bool origin)
 {
     bool ascii;
     if (all_valid(text, &ascii) && !ascii)
@@ -155,7 +155,7 @@ bool casefold(const char* text, Folded* out, bool origin)
     return copy_bytes(text, true, out, origin);
 }
 
-bool accentfold(const char* text, Folded* out, bool origin)
+bool fold_accents(const char* text, Folded* out, bool origin)
 {
     bool ascii;
     if (!all_valid(text, &ascii))
@@ -352,13 +352,13 @@ uint32_t qgdoc_utf8_decode(const char* text, int* length, bool* valid)
 char* qgdoc_casefold(const char* text)
 {
     Folded out;
-    return casefold(text, &out, false) ? out.text : nullptr;
+    return fold_case(text, &out, false) ? out.text : nullptr;
 }
 
 char* qgdoc_accentfold(const char* text)
 {
     Folded out;
-    return accentfold(text, &out, false) ? out.text : nullptr;
+    return fold_accents(text, &out, false) ? out.text : nullptr;
 }
 
 int qgdoc_match(const char* pattern, const char* text, int p, int t)
@@ -385,21 +385,20 @@ const char* qgdoc_find_text(const char* pattern, const char* text, size_t* lengt
         return nullptr;
     }
     if (casefold) {
-        refold(&pat, ::casefold, false);
-        refold(&txt, ::casefold, true);
+        refold(&pat, fold_case, false);
+        refold(&txt, fold_case, true);
     }
     if (accentfold) {
-        refold(&pat, ::accentfold, false);
-        refold(&txt, ::accentfold, true);
+        refold(&pat, fold_accents, false);
+        refold(&txt, fold_accents, true);
     }
 
     size_t start = 0, end = 0;
     bool found = false;
     if (strpbrk(pattern, "?*/")) {
         Matcher matcher(pat.text, txt.text);
-        for (start = 0; start < txt.length && !found; ++start) {
-            int e = matcher.match(0, start);
-            if (e) {
+        for (; start < txt.length; ++start) {
+            if (int e = matcher.match(0, start)) {
                 end = size_t(e);
                 found = true;
                 break;
