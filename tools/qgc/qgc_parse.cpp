@@ -367,7 +367,7 @@ private:
 
     bool inline_codes(const std::string& raw, QgcParagraph* p)
     {
-        bool row = p->type == QPAR_TABLE && pending_kind_ == "row";
+        bool row = pending_kind_ == "row";
         bool in_link = false;
         for (size_t i = 0; i < raw.size(); ++i) {
             char c = raw[i];
