@@ -114,7 +114,7 @@ bool ZDFrame::ChooseSavePath()
 {
     wxFileDialog dialog(this, wxT("Save Script"), script_folder, wxEmptyString,
                         wxT("Vesk files (*.vsk)|*.vsk"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return false;
     wxFileName name(dialog.GetPath());
     if (!name.HasExt())

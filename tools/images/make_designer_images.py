@@ -323,9 +323,17 @@ def block_image(name, second, palette):
     if second:
         colour = lighten(colour, 0.22)
     img = Image(160, 32)
-    img.paint_solid(whole(), body_fill(colour), outline_of(colour))
     if palette:
-        img.paint_glyph(glyph(name), WHITE)
+        # The palette picture is a shorter block (20 rows), so the key drawn
+        # at y 2 in the small font sits in its middle.
+        block = whole()
+        squeezed = lambda x, y: block(x, 26 + (y - 20) if y >= 20 else y * 26 / 20)
+        shape = inter(squeezed, lambda x, y: y - 26)
+        img.paint_solid(shape, body_fill(colour), outline_of(colour))
+        g = glyph(name)
+        img.paint_glyph(lambda x, y: g(15 + (x - 15) / 0.75, 14 + (y - 10) / 0.75) * 0.75, WHITE)
+    else:
+        img.paint_solid(whole(), body_fill(colour), outline_of(colour))
     return img
 
 

@@ -1,0 +1,400 @@
+// Start-up of the main window: the target choice, stored settings, the
+// reopened script, and what closing writes.
+#include "DesignerFixture.h"
+
+#include "Folders.h"
+#include "Script.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The "key=value" lines of a settings text, with section headers, in file
+// order.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Whether the window was closed: a closed frame waits for deletion.
+bool IsClosed(wxWindow* window)
+{
+    return wxPendingDelete.Member(window);
+}
+
+// The save dialog; records its settings and cancels.
+class ExpectSaveDialog : public wxExpectModalBase<wxFileDialog, ExpectSaveDialog> {
+public:
+    explicit ExpectSaveDialog(wxString* directory) : m_directory(directory) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), "Save Script");
+        EXPECT_EQ(dialog->GetWildcard(), "Vesk files (*.vsk)|*.vsk");
+        EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
+        EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+        *m_directory = dialog->GetDirectory();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_directory;
+};
+
+const char* const stored_recent =
+    "[Recent]\r\n"
+    "active=\r\n"
+    "media-path=/stored/media\r\n"
+    "save-path=/stored/scripts\r\n"
+    "export-path=/stored/export\r\n";
+
+class Startup : public DesignerFixture {};
+
+TEST_F(Startup, OneTargetIsTakenWithoutAskingAndStoredAtOnce)
+{
+    CopyShippedTarget();
+    ASSERT_FALSE(SettingsExist());
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_FALSE(frame->IsShown());
+    EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n");
+    EXPECT_EQ(frame->target_model, "M2255");
+    EXPECT_EQ(frame->target_list, wxArrayString(1, wxString("M2255 - ") +
+                                                   IniFile(JoinPath(targetFolder, "M2255.vtd"))
+                                                       .GetString("Settings", "Label")));
+    EXPECT_TRUE(frame->Timer.IsRunning());
+    EXPECT_EQ(frame->Timer.GetInterval(), 100);
+    EXPECT_EQ(frame->StartupTicks, 2);
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
+    EXPECT_EQ(frame->undo_index, 1);
+    EXPECT_EQ(frame->saved_index, 1);
+    EXPECT_FALSE(frame->modified);
+}
+
+TEST_F(Startup, SeveralTargetsAreOfferedSortedWithTheFirstSelected)
+{
+    WriteTarget("b2.vtd", "[Settings]\r\nLabel=Second\r\n");
+    WriteTarget("A1.vtd", "[Settings]\r\nLabel=First\r\n");
+    WriteTarget("C3.vtd", "[Event]\r\n");
+    ChoiceSeen seen;
+    wxTEST_DIALOG(CreateFrame(), ExpectChoice(1, &seen));
+    EXPECT_EQ(seen.message, "Please select the target device or model.");
+    EXPECT_EQ(seen.caption, "Target selection");
+    const char* const entries[] = {"A1 - First", "b2 - Second", "C3 - "};
+    ASSERT_EQ(seen.choices.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(seen.choices[i], entries[i]);
+    EXPECT_EQ(seen.preselected, 0);
+    EXPECT_EQ(frame->target_model, "b2");
+    EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=b2\r\n");
+}
+
+TEST_F(Startup, StoredModelIsFoundIgnoringCase)
+{
+    CopyShippedTarget();
+    WriteTarget("OTHER.vtd", "[Settings]\r\n");
+    WriteSettings("[Settings]\r\nTargetModel=m2255\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->target_model, "m2255");
+    EXPECT_FALSE(frame->m_paletteEvents->GetChildren().empty());
+}
+
+TEST_F(Startup, StoredModelThatIsGoneIsChosenAgain)
+{
+    CopyShippedTarget();
+    WriteTarget("OTHER.vtd", "[Settings]\r\n");
+    WriteSettings("[Settings]\r\nTargetModel=M2200\r\n");
+    wxTEST_DIALOG(CreateFrame(), ExpectChoice(0));
+    EXPECT_EQ(frame->target_model, "M2255");
+    EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n");
+}
+
+TEST_F(Startup, CancelledChoiceEndsAndKeepsTheOtherSettings)
+{
+    WriteTarget("A.vtd", "[Settings]\r\n");
+    WriteTarget("B.vtd", "[Settings]\r\n");
+    const std::string stored = std::string("[Settings]\r\nTargetModel=Gone\r\nframe=10 20 800 "
+                                           "600\r\nsplitter=200 300\r\n") +
+                               stored_recent;
+    WriteSettings(stored);
+    wxTEST_DIALOG(CreateFrame(), ExpectChoice(-1));
+    EXPECT_TRUE(IsClosed(frame));
+    EXPECT_FALSE(frame->Timer.IsRunning());
+    // Only the target model is stored (empty); geometry and folders stay.
+    std::string expected = stored;
+    expected.replace(expected.find("TargetModel=Gone"), 16, "TargetModel=");
+    EXPECT_EQ(ReadSettings(), expected);
+}
+
+TEST_F(Startup, NoTargetIsReportedAndEnds)
+{
+    const std::string stored = std::string("[Settings]\r\nframe=10 20 800 600\r\n") + stored_recent;
+    WriteSettings(stored);
+    wxTEST_DIALOG(CreateFrame(),
+                  ExpectMessage("No templates for target devices or models are available. Please "
+                                "check the installation.",
+                                "Initialization Error", wxID_OK));
+    EXPECT_TRUE(IsClosed(frame));
+    EXPECT_EQ(ReadSettings(), "[Settings]\r\nframe=10 20 800 600\r\nTargetModel=\r\n" +
+                                  std::string(stored_recent));
+}
+
+TEST_F(Startup, FoldersComeFromRecentOrDefaults)
+{
+    CopyShippedTarget();
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->media_folder, JoinPath(programFolder, "media"));
+    EXPECT_EQ(frame->script_folder, JoinPath(programFolder, "examples"));
+    EXPECT_EQ(frame->export_folder, "");
+    DestroyFrame();
+
+    WriteSettings(std::string("[Settings]\r\nTargetModel=M2255\r\n") + stored_recent);
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->media_folder, "/stored/media");
+    EXPECT_EQ(frame->script_folder, "/stored/scripts");
+    EXPECT_EQ(frame->export_folder, "/stored/export");
+}
+
+TEST_F(Startup, StoredGeometryIsTakenWhenPlausible)
+{
+    CopyShippedTarget();
+    struct Case {
+        const char* frame;
+        bool moved, resized;
+    } cases[] = {
+        {"100 80 900 600", true, true},
+        {"0 40 800 600", false, true},
+        {"100 80 300 400", true, false},
+        {"100 80", true, false},
+        {"-5 -5 100 100", false, false},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[Settings]\r\nTargetModel=M2255\r\nframe=") + c.frame + "\r\n");
+        EXPECT_NO_DIALOG(CreateFrame());
+        const std::vector<int> v = {100, 80, 900, 600};
+        if (c.moved)
+            EXPECT_EQ(frame->GetPosition(), wxPoint(100, 80)) << c.frame;
+        else
+            EXPECT_NE(frame->GetPosition(), wxPoint(v[0], 0)) << c.frame;
+        if (c.resized)
+            EXPECT_NE(frame->GetSize(), wxSize(700, 500)) << c.frame;
+        else
+            EXPECT_EQ(frame->GetSize(), wxSize(700, 500)) << c.frame;
+        DestroyFrame();
+    }
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 900 600\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->GetSize(), wxSize(900, 600));
+}
+
+TEST_F(Startup, SashPositionsAreAppliedOnTheSecondTick)
+{
+    CopyShippedTarget();
+    EXPECT_NO_DIALOG(CreateFrame());
+    const wxSize outer = frame->GetSize();
+    EXPECT_EQ(frame->SavedSash[0], outer.x / 2);
+    EXPECT_EQ(frame->SavedSash[1], outer.y / 2);
+    DestroyFrame();
+
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 900 700\r\nsplitter=40 300\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->SavedSash[0], 40);
+    EXPECT_EQ(frame->SavedSash[1], 300);
+    frame->Show();
+    Flush();
+    const int mainBefore = frame->m_splitterMain->GetSashPosition();
+    wxTimerEvent tick(frame->Timer);
+    frame->OnTimer(tick);
+    EXPECT_NE(frame->m_splitterPalette->GetSashPosition(), 300);
+    frame->OnTimer(tick);
+    EXPECT_EQ(frame->StartupTicks, 0);
+    EXPECT_EQ(frame->m_splitterPalette->GetSashPosition(), 300);
+    EXPECT_EQ(frame->m_splitterMain->GetSashPosition(), mainBefore); // 40 is not above 50
+    frame->m_splitterPalette->SetSashPosition(120);
+    frame->OnTimer(tick); // later ticks leave the sashes alone
+    EXPECT_EQ(frame->m_splitterPalette->GetSashPosition(), 120);
+}
+
+TEST_F(Startup, ClosingWritesEverySetting)
+{
+    CopyShippedTarget();
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    frame->script_folder = "/chosen/scripts";
+    frame->Show();
+    Flush();
+    const wxPoint pos = frame->GetPosition();
+    const wxSize size = frame->GetSize();
+    const int sashMain = frame->m_splitterMain->GetSashPosition();
+    const int sashPalette = frame->m_splitterPalette->GetSashPosition();
+    EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
+    EXPECT_TRUE(IsClosed(frame));
+    const std::vector<std::string> expected = {
+        "[Settings]",
+        "TargetModel=M2255",
+        wxString::Format("frame=%d %d %d %d", pos.x, pos.y, size.x, size.y).ToStdString(),
+        wxString::Format("splitter=%d %d", sashMain, sashPalette).ToStdString(),
+        "[Recent]",
+        "active=",
+        "media-path=" + JoinPath(programFolder, "media").ToStdString(),
+        "save-path=/chosen/scripts",
+        "export-path=",
+    };
+    EXPECT_EQ(Lines(ReadSettings()), expected);
+}
+
+TEST_F(Startup, CloseWithUnsavedChanges)
+{
+    CopyShippedTarget();
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
+    const std::string before = ReadSettings();
+    EXPECT_NO_DIALOG(CreateFrame());
+    frame->modified = true;
+
+    // Cancel keeps the window and writes nothing.
+    wxTEST_DIALOG(EXPECT_FALSE(frame->Close()),
+                  ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_CANCEL));
+    EXPECT_FALSE(IsClosed(frame));
+    EXPECT_EQ(ReadSettings(), before);
+
+    // A save that fails is reported and the window stays.
+    frame->script_path = JoinPath(JoinPath(root, "missing-folder"), "x.vsk");
+    wxTEST_DIALOG(EXPECT_FALSE(frame->Close()),
+                  ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_YES),
+                  ExpectMessage("The script could not be saved to\n" + frame->script_path,
+                                "Vesk Blocks Designer", wxID_OK));
+    EXPECT_FALSE(IsClosed(frame));
+    EXPECT_EQ(ReadSettings(), before);
+
+    // Without a path the save dialog asks for one; cancelling it keeps the
+    // window.
+    frame->script_path.clear();
+    frame->script_folder = root;
+    wxString directory;
+    wxTEST_DIALOG(EXPECT_FALSE(frame->Close()),
+                  ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_YES),
+                  ExpectSaveDialog(&directory));
+    EXPECT_EQ(directory, root);
+    EXPECT_FALSE(IsClosed(frame));
+    EXPECT_EQ(ReadSettings(), before);
+
+    // A save that works closes the window and stores the script's path.
+    frame->script_path = JoinPath(root, "saved.vsk");
+    wxTEST_DIALOG(EXPECT_TRUE(frame->Close()),
+                  ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_YES));
+    EXPECT_TRUE(IsClosed(frame));
+    EXPECT_TRUE(wxFileExists(JoinPath(root, "saved.vsk")));
+    EXPECT_NE(ReadSettings().find("active=" + JoinPath(root, "saved.vsk").ToStdString() + "\r\n"),
+              std::string::npos);
+}
+
+// Scripts saved by one window and reopened by the next.
+class Reopen : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        CopyShippedTarget();
+        WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
+        path = JoinPath(root, "demo.vsk");
+    }
+
+    // Writes a script with one block of the newest tool at (30, 40).
+    void WriteDemoScript(const wxString& model, const wxString& description)
+    {
+        EXPECT_NO_DIALOG(CreateFrame());
+        ASSERT_NE(frame->Tools.next, nullptr);
+        toolId = frame->Tools.next->id;
+        auto* block = new Block;
+        block->m_tool = frame->Tools.next;
+        block->m_x = 30;
+        block->m_y = 40;
+        frame->Root.AppendToChain(block);
+        wxString design;
+        frame->SerializeAll(design, true);
+        ASSERT_TRUE(WriteScript(path, model, frame->Root, frame->Tools, design, description));
+        frame->Root.DeleteChain();
+        frame->script_path = path;
+        EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
+        frame = nullptr;
+        Flush();
+    }
+
+    wxString path;
+    int toolId = 0;
+};
+
+TEST_F(Reopen, LastScriptComesBack)
+{
+    WriteDemoScript("M2255", "My notes");
+    EXPECT_NO_DIALOG(CreateFrame());
+    ASSERT_NE(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->Root.m_next->GetId(), toolId);
+    EXPECT_EQ(frame->Root.m_next->m_x, 30);
+    EXPECT_EQ(frame->Root.m_next->m_y, 40);
+    EXPECT_EQ(frame->script_path, path);
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "My notes");
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
+    // The first snapshot is the design text as the file holds it.
+    EXPECT_EQ(frame->undolist, wxArrayString(1, frame->SplitTargetLine(ReadScript(path))));
+    EXPECT_FALSE(frame->IsUnsaved());
+}
+
+TEST_F(Reopen, EmptyDescriptionGetsTheDefault)
+{
+    WriteDemoScript("M2255", "");
+    EXPECT_NO_DIALOG(CreateFrame());
+    ASSERT_NE(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer [7606M]");
+}
+
+TEST_F(Reopen, ScriptOfAnotherInstalledTargetLoadsThatTarget)
+{
+    WriteTarget("OTHER.vtd", "[Settings]\r\nLabel=Other\r\n");
+    WriteDemoScript("M2255", "x");
+    WriteSettings("[Settings]\r\nTargetModel=OTHER\r\n[Recent]\r\nactive=" + path.ToStdString() +
+                  "\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->target_model, "M2255");
+    EXPECT_NE(frame->Root.m_next, nullptr);
+    EXPECT_NE(ReadSettings().find("TargetModel=OTHER"), std::string::npos);
+}
+
+TEST_F(Reopen, ScriptOfAnUninstalledTargetIsDropped)
+{
+    WriteDemoScript("M9999", "x");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->target_model, "M2255");
+    EXPECT_EQ(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
+}
+
+TEST_F(Reopen, DeletedScriptKeepsItsPath)
+{
+    WriteDemoScript("M2255", "x");
+    ASSERT_TRUE(wxRemoveFile(path));
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
+    EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
+    EXPECT_NE(ReadSettings().find("active=" + path.ToStdString() + "\r\n"), std::string::npos);
+}
+
+} // namespace
