@@ -1,6 +1,7 @@
 #include "Images.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "images/icon_about.xpm"
@@ -63,6 +64,7 @@ EmbeddedImage GetEmbeddedImage(DesignerImage which)
 static wxImage DecodePng(const unsigned char* data, size_t length)
 {
     wxImage image;
+    wxLogNull quiet; // an image that cannot be decoded just is not valid
     if (data && length) {
         wxMemoryInputStream stream(data, length);
         image.LoadFile(stream, wxBITMAP_TYPE_PNG);
