@@ -53,7 +53,7 @@ void SetHelpContext(const wxString& model)
     if (!bit || !theZDApp)
         return;
     theZDApp->help_context |= bit;
-    // An open help window takes the new mask once the designer's help exists.
+    // Handing the new mask to an open help window is the designer help's part.
 }
 
 wxString GetTargetPath()

@@ -255,7 +255,7 @@ void ZDFrame::WriteSettings()
     settings.PutString("Recent", "export-path", export_folder);
 }
 
-void ZDFrame::OnTimer(wxTimerEvent& event)
+void ZDFrame::OnTimer(wxTimerEvent& WXUNUSED(event))
 {
     // The drag-back flight and the delayed tips run here too once the
     // worksheet's interaction is in place.
@@ -265,7 +265,6 @@ void ZDFrame::OnTimer(wxTimerEvent& event)
         if (SavedSash[1] > 50)
             m_splitterPalette->SetSashPosition(SavedSash[1], true);
     }
-    event.Skip(false);
 }
 
 void ZDFrame::ResetDrag()
