@@ -42,6 +42,22 @@ void pause(HID_HANDLE h, unsigned ms) { h->backend->Sleep(ms); }
 
 bool zero_report(HID_HANDLE h) { return put(h, request()); }
 
+// Most exchanges are followed by the protocol's fixed pause, but only when
+// they succeeded: a failed exchange returns at once.
+bool put_then_pause(HID_HANDLE h, const FeatureReport &r, unsigned ms) {
+    if (!put(h, r)) return false;
+    pause(h, ms);
+    return true;
+}
+bool get_then_pause(HID_HANDLE h, FeatureReport &r, unsigned ms) {
+    if (!get(h, r)) return false;
+    pause(h, ms);
+    return true;
+}
+bool zero_report_then_pause(HID_HANDLE h, unsigned ms) {
+    return put_then_pause(h, request(), ms);
+}
+
 uint16_t value_of(const FeatureReport &r) { return uint16_t(r.value_hi << 8 | r.value_lo); }
 uint16_t serial_of(const FeatureReport &r) { return uint16_t(r.serial[0] | r.serial[1] << 8); }
 uint8_t type_of(const FeatureReport &r) { return r.devinfo & 0x0F; }
@@ -123,8 +139,7 @@ int hid_CloseHandle(HID_HANDLE handle) {
 int hid_GetConfig(HID_HANDLE handle, int slot, uint16_t *values, uint8_t *type, int8_t *version,
                   uint32_t *flags, uint32_t *serial) {
     FeatureReport status;
-    if (!get(handle, status)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, status, 50)) return 0;
     if (status.serial[0] == 0 && status.serial[1] == 0) {
         // Nothing configured: the status report is all there is.
         values[0] = value_of(status);
@@ -145,11 +160,9 @@ int hid_GetConfig(HID_HANDLE handle, int slot, uint16_t *values, uint8_t *type, 
         FeatureReport r = request();
         r.index = uint8_t(i);
         r.selector = uint8_t(slot);
-        if (!put(handle, r)) return 0;
-        pause(handle, 50);
+        if (!put_then_pause(handle, r, 50)) return 0;
         FeatureReport reply;
-        if (!get(handle, reply)) return 0;
-        pause(handle, 50);
+        if (!get_then_pause(handle, reply, 50)) return 0;
         values[i] = value_of(reply);
         reply_version = int8_t(reply.devinfo >> 4);
         if (type) *type = type_of(reply);
@@ -162,17 +175,14 @@ int hid_GetConfig(HID_HANDLE handle, int slot, uint16_t *values, uint8_t *type, 
         if (reply_version > 3) {
             FeatureReport r = request();
             r.selector = SEL_FLAGS;
-            if (!put(handle, r)) return 0;
-            pause(handle, 50);
+            if (!put_then_pause(handle, r, 50)) return 0;
             FeatureReport reply;
-            if (!get(handle, reply)) return 0;
-            pause(handle, 50);
+            if (!get_then_pause(handle, reply, 50)) return 0;
             *flags = value_of(reply);
         }
         if (reply_version > 0 && length == LONG_LIST) *flags |= 0x10000;
     }
-    if (!zero_report(handle)) return 0;
-    pause(handle, 50);
+    if (!zero_report_then_pause(handle, 50)) return 0;
     return 1;
 }
 
@@ -199,12 +209,10 @@ int hid_SetConfig(HID_HANDLE handle, int slot, const uint16_t *values, uint8_t t
         set_value(r, word ? word : 0xFFFF);
         r.selector = SEL_FLAGS;
         r.devinfo = 1;
-        if (!put(handle, r)) return 0;
-        pause(handle, 250);
+        if (!put_then_pause(handle, r, 250)) return 0;
     }
     if (version >= 0) {
-        if (!zero_report(handle)) return 0;
-        pause(handle, 50);
+        if (!zero_report_then_pause(handle, 50)) return 0;
     }
     return 1;
 }
@@ -214,21 +222,17 @@ int hid_GetLEDFunction(HID_HANDLE handle, uint16_t *a, uint16_t *b, uint16_t *c)
     if (b) *b = 0;
     if (c) *c = 0;
     FeatureReport status;
-    if (!get(handle, status)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, status, 50)) return 0;
     if ((status.serial[0] == 0 && status.serial[1] == 0) || status.command != 0) return 1;
     FeatureReport r = request();
     r.selector = SEL_LED_FUNCTION;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     FeatureReport reply;
-    if (!get(handle, reply)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, reply, 50)) return 0;
     if (a) *a = reply.value_lo;
     if (b) *b = reply.value_hi;
     if (c) *c = reply.command >> 4;
-    if (!zero_report(handle)) return 0;
-    pause(handle, 50);
+    if (!zero_report_then_pause(handle, 50)) return 0;
     return 1;
 }
 
@@ -239,10 +243,8 @@ int hid_SetLEDFunction(HID_HANDLE handle, uint16_t a, uint16_t b, uint16_t c) {
     r.selector = SEL_LED_FUNCTION;
     r.command = uint8_t(c << 4 | 8);
     r.devinfo = 1;
-    if (!put(handle, r)) return 0;
-    pause(handle, 250);
-    if (!zero_report(handle)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 250)) return 0;
+    if (!zero_report_then_pause(handle, 50)) return 0;
     return 1;
 }
 
@@ -250,8 +252,7 @@ int hid_SetLEDs(HID_HANDLE handle, uint16_t a, uint16_t b) {
     FeatureReport r = request();
     r.command = uint8_t(b << 4 | (a & 0x0F));
     r.devinfo = 1;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     return 1;
 }
 
@@ -259,8 +260,7 @@ int hid_GetButtonStatus(HID_HANDLE handle, int button) {
     if (button >= 0 && button <= 5) {
         FeatureReport r = request();
         r.selector = uint8_t(button);
-        if (!put(handle, r)) return 0;
-        pause(handle, 25);
+        if (!put_then_pause(handle, r, 25)) return 0;
     }
     FeatureReport reply;
     if (!get(handle, reply)) return 0;
@@ -270,11 +270,9 @@ int hid_GetButtonStatus(HID_HANDLE handle, int button) {
 int hid_SetDisabled(HID_HANDLE handle, int on) {
     FeatureReport r = request();
     r.selector = SEL_FLAGS;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     FeatureReport reply;
-    if (!get(handle, reply)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, reply, 50)) return 0;
     uint16_t word = value_of(reply);
     if (on) {
         word |= 2;
@@ -285,18 +283,15 @@ int hid_SetDisabled(HID_HANDLE handle, int on) {
     r = request();
     set_value(r, word);
     r.selector = SEL_FLAGS;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
-    if (!zero_report(handle)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
+    if (!zero_report_then_pause(handle, 50)) return 0;
     return 1;
 }
 
 int hid_SetStandby(HID_HANDLE handle, int a, int f) {
     FeatureReport r = request();
     r.command = a ? (f ? 5 : 3) : 4;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     return 1;
 }
 
@@ -304,11 +299,9 @@ int hid_GetRecentSwitch(HID_HANDLE handle, int *button, int *serial) {
     pause(handle, 50);
     FeatureReport r = request();
     r.selector = SEL_RECENT_SWITCH;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     FeatureReport reply;
-    if (!get(handle, reply)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, reply, 50)) return 0;
     uint16_t raw = serial_of(reply);
     if (button) *button = reply.selector & 0x3F;
     if (serial) *serial = raw & 0x7FFF;
@@ -318,11 +311,9 @@ int hid_GetRecentSwitch(HID_HANDLE handle, int *button, int *serial) {
 int hid_CheckPresent(HID_HANDLE handle, int slot, uint8_t *type, uint16_t *serial) {
     FeatureReport r = request();
     r.selector = uint8_t(slot);
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     FeatureReport reply;
-    if (!get(handle, reply)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, reply, 50)) return 0;
     uint16_t raw = serial_of(reply);
     if (type) *type = type_of(reply);
     if (serial) *serial = raw & 0x7FFF;
@@ -340,8 +331,7 @@ static int link_request(HID_HANDLE handle, int slot, int serial, int pin, int fl
     r.selector = uint8_t(slot);
     set_serial(r, uint16_t((serial & 0x7FFF) | (flag ? 0x8000 : 0)));
     r.command = command;
-    if (!put(handle, r)) return 0;
-    pause(handle, 200);
+    if (!put_then_pause(handle, r, 200)) return 0;
     return 1;
 }
 
@@ -356,19 +346,16 @@ int hid_Unbind(HID_HANDLE handle, int slot, int serial, int pin) {
 int hid_ClearDongle(HID_HANDLE handle) {
     FeatureReport r = request();
     r.command = CMD_CLEAR_LINKS;
-    if (!put(handle, r)) return 0;
-    pause(handle, 250);
+    if (!put_then_pause(handle, r, 250)) return 0;
     return 1;
 }
 
 int hid_CheckScript(HID_HANDLE handle, uint32_t *size, uint32_t *active, uint16_t *firmware) {
     FeatureReport r = request();
     r.command = CMD_SCRIPT_INFO;
-    if (!put(handle, r)) return 0;
-    pause(handle, 50);
+    if (!put_then_pause(handle, r, 50)) return 0;
     FeatureReport reply;
-    if (!get(handle, reply)) return 0;
-    pause(handle, 50);
+    if (!get_then_pause(handle, reply, 50)) return 0;
     if (size) *size = 0;
     if (active) *active = 0;
     if (firmware) *firmware = 0;
