@@ -1,5 +1,6 @@
 // Document access, paragraph records and the link and variable lists.
 #include "qgdoc.h"
+#include "qgdoc_list.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -195,13 +196,7 @@ bool qgdoc_link_hit(const QG_LINKSPOT* list, int32_t x, int32_t y, uint16_t* tar
 
 void qgdoc_link_clear(QG_LINKSPOT* list)
 {
-    QG_LINKSPOT* e = list->next;
-    while (e) {
-        QG_LINKSPOT* next = e->next;
-        free(e);
-        e = next;
-    }
-    list->next = nullptr;
+    qgdoc_free_list(list, [](QG_LINKSPOT*) {});
 }
 
 // ---------------------------------------------------------------------------
@@ -272,15 +267,10 @@ const char* qgdoc_variable_at(const QG_VARENTRY* list, int index)
 
 void qgdoc_variables_clear(QG_VARENTRY* list)
 {
-    QG_VARENTRY* e = list->next;
-    while (e) {
-        QG_VARENTRY* next = e->next;
+    qgdoc_free_list(list, [](QG_VARENTRY* e) {
         free(e->name);
         free(e->value);
-        free(e);
-        e = next;
-    }
-    list->next = nullptr;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -336,11 +326,5 @@ QG_SEARCHHIT* qgdoc_search_next(const QG_SEARCHHIT* hit)
 
 void qgdoc_search_clear(QG_SEARCHHIT* list)
 {
-    QG_SEARCHHIT* e = list->next;
-    while (e) {
-        QG_SEARCHHIT* next = e->next;
-        free(e);
-        e = next;
-    }
-    list->next = nullptr;
+    qgdoc_free_list(list, [](QG_SEARCHHIT*) {});
 }

@@ -5,6 +5,7 @@
 #include <qoi.h>
 
 #include "qgdoc.h"
+#include "qgdoc_list.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -183,12 +184,5 @@ const char* qgdoc_image_name(const void* doc, uint16_t id)
 
 void qgdoc_image_cache_clear(QG_IMAGEENTRY* cache)
 {
-    QG_IMAGEENTRY* e = cache->next;
-    while (e) {
-        QG_IMAGEENTRY* next = e->next;
-        free(e->pixels);
-        free(e);
-        e = next;
-    }
-    cache->next = nullptr;
+    qgdoc_free_list(cache, [](QG_IMAGEENTRY* e) { free(e->pixels); });
 }
