@@ -376,6 +376,14 @@ wxString ConditionalExpression(Block* block, bool* counting)
     if (!sysfunc) {
         const int varIndex = FindVariable(var);
         const int valueIndex = cls == CLASS_SYMBOL ? FindVariable(value) : -1;
+        // A counting loop runs up to a number: a field named as its limit
+        // is a number field, and must be written by its script name, or the
+        // loop would refer to a name that no declaration gives.
+        const int limitIndex = countingForm && !IsNumericText(value) ? FindVariable(value) : -1;
+        if (limitIndex >= 0) {
+            AddBit(limitIndex, 1u << VTYPE_NUMBER);
+            value = "n_" + value;
+        }
         if (valueIndex >= 0) {
             if (varIndex >= 0)
                 varflags[valueIndex] |= varflags[varIndex] & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING));

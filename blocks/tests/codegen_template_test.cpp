@@ -256,6 +256,9 @@ TEST_F(TemplateTest, ConditionsOfFlowBlocks)
         { "Ticks", "4", "100", false, { { "x", 0 } }, "Ticks() > 100", false, 0, 0 },
         { "i", "6", "10", true, { { "i", 0 } }, "n_i = 1; n_i <= 10; n_i += 1", true, NUMBER_BIT, 0 },
         { "i", "7", "limit", true, { { "i", 0 } }, "n_i = 1; n_i <= limit; n_i += 1", true, NUMBER_BIT, 0 },
+        // A field as the limit is a number field under its script name.
+        { "i", "6", "Max", true, { { "i", 0 }, { "max", 0 } }, "n_i = 1; n_i <= n_Max; n_i += 1", true, NUMBER_BIT, NUMBER_BIT },
+        { "i", "6", "max", false, { { "i", 0 }, { "max", STRING_BIT } }, "n_i <= n_max", false, NUMBER_BIT, STRING_BIT | NUMBER_BIT },
         { "i", "6", "10", false, { { "i", 0 } }, "n_i <= 10", false, NUMBER_BIT, 0 },
         { "x", "0", "y", false, { { "x", 0 }, { "y", NUMBER_BIT } }, "n_x == n_y", false, NUMBER_BIT, NUMBER_BIT },
         { "x", "0", "y", false, { { "x", 0 }, { "y", STRING_BIT } }, "strequal(a_x, a_y)", false, STRING_BIT, STRING_BIT },
