@@ -1,6 +1,7 @@
 #include "IniCore.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -247,6 +248,23 @@ std::string TemporaryName(const char* filename)
     return name;
 }
 
+// The file a path names: the target of a symbolic link, so that a rewrite
+// replaces the file where it lies and the link stays a link.
+std::string FileBehindLink(const char* path)
+{
+#ifndef _WIN32
+    struct stat link {};
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = realpath(path, nullptr)) {
+            const std::string target = resolved;
+            free(resolved);
+            return target;
+        }
+    }
+#endif
+    return path;
+}
+
 // Copies `in` to `out`, applying the change.
 void Rewrite(FILE* in, Output& out, const char* section, const char* key, const char* value)
 {
@@ -384,11 +402,13 @@ int IniFindEntry(FILE* file, const char* section, const char* key, int index, ch
     }
 }
 
-int IniPutEntry(const char* section, const char* key, const char* value, const char* filename)
+int IniPutEntry(const char* section, const char* key, const char* value, const char* path)
 {
     // A line break inside any part would split the entry into other lines.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return 0;
+    const std::string target = FileBehindLink(path);
+    const char* filename = target.c_str();
     FILE* in = fopen(filename, "rb");
     if (!in) {
         if (errno != ENOENT)

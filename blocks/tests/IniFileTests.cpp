@@ -194,6 +194,19 @@ TEST_F(IniTest, RewriteKeepsAccessRights)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(IniTest, FileBehindALinkIsChangedWhereItLies)
+{
+    Write("[S]\r\nk=1\r\n");
+    const std::string link = dir + "/link.ini";
+    ASSERT_EQ(symlink("test.ini", link.c_str()), 0);
+    EXPECT_TRUE(IniFile(wxString::FromUTF8(link)).PutString("S", "k", "a longer value"));
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(), "[S]\r\nk=a longer value\r\n");
+    std::remove(link.c_str());
+}
+
 TEST_F(IniTest, UnchangedValueWritesNothing)
 {
     Write("[S]\r\nk = \"v\" ; same\r\n");
