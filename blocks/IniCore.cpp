@@ -6,6 +6,9 @@
 #include <string>
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -265,6 +268,21 @@ std::string FileBehindLink(const char* path)
     return path;
 }
 
+// A file the user may not, or chose not to, change: replacing it by a
+// rewritten copy would otherwise get round its missing write permission.
+bool IsReadOnly(const char* filename)
+{
+#ifndef _WIN32
+    struct stat st {};
+    if (stat(filename, &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || access(filename, W_OK) != 0;
+#else
+    (void)filename;
+    return false;
+#endif
+}
+
 // Copies `in` to `out`, applying the change.
 void Rewrite(FILE* in, Output& out, const char* section, const char* key, const char* value)
 {
@@ -441,6 +459,10 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
                 fclose(in);
                 return 1;
             }
+            if (IsReadOnly(filename)) {
+                fclose(in);
+                return 0;
+            }
             char line[INI_LINE_MAX + 1];
             const size_t length = IniFormatEntry(key, value, line);
             char old[INI_LINE_MAX + 1];
@@ -455,6 +477,10 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
             }
         }
         rewind(in);
+    }
+    if (IsReadOnly(filename)) {
+        fclose(in);
+        return 0;
     }
 
     const std::string temporary = TemporaryName(filename);

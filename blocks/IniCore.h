@@ -27,8 +27,9 @@ int IniFindEntry(FILE* file, const char* section, const char* key, int index,
 // otherwise rewritten through a temporary file (the name with its last
 // character replaced by '~') that atomically replaces it. Nothing is
 // written when the key already holds the value. Values holding CR or LF are
-// refused (0), since they would break the line structure. A file behind a
-// symbolic link is changed where it lies.
+// refused (0), since they would break the line structure, and so is any
+// change to a read-only file. A file behind a symbolic link is changed
+// where it lies.
 int IniPutEntry(const char* section, const char* key, const char* value,
                 const char* filename);
 

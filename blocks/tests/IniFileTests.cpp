@@ -194,6 +194,18 @@ TEST_F(IniTest, RewriteKeepsAccessRights)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(IniTest, ReadOnlyFileIsLeftAlone)
+{
+    Write("[S]\r\nk=1\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_TRUE(Ini().PutString("S", "k", "1"));   // nothing to change
+    EXPECT_FALSE(Ini().PutString("S", "k", "2"));  // would be written in place
+    EXPECT_FALSE(Ini().PutString("S", "k", "22")); // would be rewritten
+    EXPECT_FALSE(Ini().PutString("T", "n", "1"));  // would append a section
+    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+    chmod(path.c_str(), 0644);
+}
+
 TEST_F(IniTest, FileBehindALinkIsChangedWhereItLies)
 {
     Write("[S]\r\nk=1\r\n");
