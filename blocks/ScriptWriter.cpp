@@ -169,12 +169,12 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     } else if (wxDirExists(path)) {
         return false;
     }
-    // A script reached through a symbolic link is replaced where it lies,
-    // so the link stays.
-    wxString target = path;
+    // A script reached through symbolic links is replaced where it lies,
+    // so every link stays. The bound stops at a loop of links.
     wxFileName name(path);
-    if (name.Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW))
-        target = name.ResolveLink().GetFullPath();
+    for (int hops = 0; hops < 40 && name.Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW); ++hops)
+        name = name.ResolveLink();
+    const wxString target = name.GetFullPath();
     wxFile file;
     wxString temp;
     if (!CreateSiblingFile(target, file, temp))

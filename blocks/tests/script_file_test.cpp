@@ -159,6 +159,15 @@ TEST_F(ScriptFileTest, ScriptBehindALinkIsReplacedWhereItLies)
     EXPECT_TRUE(wxFileName(link).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
     EXPECT_EQ(ReadBytes(real).substr(0, 13), "// link.vsk\r\n");
     EXPECT_EQ(Listing().size(), 2u);
+
+    // A link to a link: both links stay, the file at the end is replaced.
+    const wxString outer = dir.File("outer.vsk");
+    ASSERT_EQ(symlink(link.utf8_string().c_str(), outer.utf8_string().c_str()), 0);
+    ASSERT_TRUE(WriteScript(outer, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    EXPECT_TRUE(wxFileName(link).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_TRUE(wxFileName(outer).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(ReadBytes(real).substr(0, 14), "// outer.vsk\r\n");
+    EXPECT_EQ(Listing().size(), 3u);
 }
 
 TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
