@@ -219,6 +219,12 @@ TEST_F(IniTest, FileBehindALinkIsChangedWhereItLies)
     std::remove(link.c_str());
 }
 
+TEST_F(IniTest, BytesThatAreNotUtf8ReadAsLatin1)
+{
+    Write("[S]\r\nk=caf\xE9\r\n");
+    EXPECT_EQ(Ini().GetString("S", "k"), wxString::FromUTF8("caf\xC3\xA9"));
+}
+
 TEST_F(IniTest, UnchangedValueWritesNothing)
 {
     Write("[S]\r\nk = \"v\" ; same\r\n");
