@@ -107,16 +107,16 @@ ParameterLine SplitParameterLine(const wxString& label, const wxString& value)
         line.tooltip = value;
         return line;
     }
-    wxString spec = value.Left(at);
+    wxString bracketed = value.Left(at);
     line.tooltip = value.Mid(at + 1);
-    if (spec.StartsWith("["))
-        spec.erase(0, 1);
+    if (bracketed.StartsWith("["))
+        bracketed.erase(0, 1);
     wxString rest;
-    if (HoldsAfterFirst(spec, ':', &at)) {
-        line.key = spec.Left(at);
-        rest = spec.Mid(at + 1);
+    if (HoldsAfterFirst(bracketed, ':', &at)) {
+        line.key = bracketed.Left(at);
+        rest = bracketed.Mid(at + 1);
     } else {
-        line.key = spec;
+        line.key = bracketed;
     }
     if (HoldsAfterFirst(rest, '@', &at)) {
         line.mask = rest.Left(at);
