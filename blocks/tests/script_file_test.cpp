@@ -178,6 +178,18 @@ TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
                              wxString(), wxString()));
     EXPECT_FALSE(WriteScript(dir.path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
 
+    // No room for the new file beside the old one: false, old file intact.
+    {
+        TempDir crowded;
+        const wxString path = crowded.File("full.vsk");
+        WriteBytes(path, "old content\r\n");
+        for (int i = 0; i < 100; ++i)
+            WriteBytes(path + wxString::Format(".~%d", i), "taken");
+        EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+        EXPECT_EQ(ReadBytes(path), "old content\r\n");
+        EXPECT_EQ(ReadBytes(path + ".~0"), "taken");
+    }
+
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     const wxString path = dir.File("kept.vsk");
