@@ -112,13 +112,22 @@ const char* qgdoc_paragraph_text(const QG_PARAGRAPH* paragraph)
 
 bool qgdoc_paragraph_codes_valid(const QG_PARAGRAPH* paragraph)
 {
-    size_t length = strlen(qgdoc_paragraph_text(paragraph));
+    const char* text = qgdoc_paragraph_text(paragraph);
+    size_t length = strlen(text);
     const QG_FMTCODE* codes = qgdoc_paragraph_codes(paragraph);
     int n = paragraph->fmtcodes;
     if (n == 0 || codes[n - 1].type != QFMT_END || codes[n - 1].pos != length)
         return false;
     for (int i = 0; i < n - 1; ++i) {
-        if (codes[i].type == QFMT_END || codes[i].pos > length || codes[i].pos > codes[i + 1].pos)
+        const QG_FMTCODE& c = codes[i];
+        if (c.type == QFMT_END || c.pos > length || c.pos > codes[i + 1].pos)
+            return false;
+        // Layout steps over the character these codes stand on, so it must
+        // be there: the separator space of a cell, the space or hyphen that
+        // does not break.
+        if (c.type == QFMT_CELL && (c.pos == length || text[c.pos] != ' '))
+            return false;
+        if (c.type == QFMT_NOBREAK && (c.pos == length || (text[c.pos] != ' ' && text[c.pos] != '-')))
             return false;
     }
     return true;

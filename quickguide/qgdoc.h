@@ -180,8 +180,9 @@ const QG_PARAGRAPH* qgdoc_next_paragraph(const QG_PARAGRAPH* paragraph);
 const QG_FMTCODE* qgdoc_paragraph_codes(const QG_PARAGRAPH* paragraph);
 const char* qgdoc_paragraph_text(const QG_PARAGRAPH* paragraph);
 // True when the codes ascend, stay inside the text and end with the one
-// QFMT_END at the text length; a paragraph failing this must not be laid out
-// by walking its codes.
+// QFMT_END at the text length, and every QFMT_CELL stands on a space and every
+// QFMT_NOBREAK on a space or hyphen; a paragraph failing this must not be laid
+// out by walking its codes.
 bool qgdoc_paragraph_codes_valid(const QG_PARAGRAPH* paragraph);
 
 // Link hot spots.

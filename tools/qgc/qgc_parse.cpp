@@ -368,6 +368,7 @@ private:
     bool inline_codes(const std::string& raw, QgcParagraph* p)
     {
         bool row = pending_kind_ == "row";
+        int cells = 1;
         bool in_link = false;
         for (size_t i = 0; i < raw.size(); ++i) {
             char c = raw[i];
@@ -381,6 +382,10 @@ private:
                 fail("a } without its {; write \\} for the character");
                 return false;
             } else if (c == '|' && row) {
+                if (++cells > 15) {
+                    fail("a row holds at most 15 cells");
+                    return false;
+                }
                 // Blanks around a cell separator are not part of the cells.
                 uint32_t floor = p->codes.empty() ? 0 : p->codes.back().pos;
                 while (p->text.size() > floor && is_blank(p->text.back()))

@@ -152,6 +152,7 @@ private:
         if (h->nvariables)
             offset(h->variables, "variable table");
         size_t at = h->variables;
+        std::set<std::string> names;
         for (int i = 0; i < h->nvariables; ++i) {
             std::string where = "variable " + num(i);
             inside(at, 2, where);
@@ -161,6 +162,10 @@ private:
             inside(at, v->size, where);
             size_t name = string(at + sizeof(QG_VARIABLE), at + v->size, where + " name");
             string(at + sizeof(QG_VARIABLE) + name + 1, at + v->size, where + " value");
+            // The view loads the table into a list keyed by name and finds
+            // values by table index, so a repeated name would shift them.
+            if (!names.insert(reinterpret_cast<const char*>(doc_ + at + sizeof(QG_VARIABLE))).second)
+                found(QgcFault::Variable, where, "another variable has the same name");
             at += v->size;
         }
     }
@@ -226,6 +231,7 @@ private:
             const QG_PARAGRAPH* p = para.record;
             const QG_FMTCODE* codes = qgdoc_paragraph_codes(p);
             bool in_link = false;
+            int cells = 1;
             for (int i = 0; i < p->fmtcodes; ++i) {
                 const QG_FMTCODE& c = codes[i];
                 std::string where = para.where + ", format code " + num(i);
@@ -239,6 +245,7 @@ private:
                 bool last = i == p->fmtcodes - 1;
                 if ((c.type == QFMT_END) != last || (last && c.pos != para.text_length))
                     found(QgcFault::CodeEnd, where, "the one end code must come last, at the text length");
+                check_place(p, para.text_length, c, where, &cells);
                 if (c.type == QFMT_LINK)
                     check_link(c, where, &in_link);
                 if (c.type == QFMT_IMAGE && !image_ids_.count(uint16_t(c.param)))
@@ -251,6 +258,25 @@ private:
             if (in_link)
                 found(QgcFault::Link, para.where, "a link is not ended");
         }
+    }
+
+    // The renderer slices the text at code positions and steps over the
+    // character that cell and no-break codes stand on.
+    void check_place(const QG_PARAGRAPH* p, size_t text_length, const QG_FMTCODE& c, const std::string& where,
+                     int* cells)
+    {
+        const unsigned char* text = reinterpret_cast<const unsigned char*>(qgdoc_paragraph_text(p));
+        unsigned char at = c.pos < text_length ? text[c.pos] : 0;
+        if ((at & 0xC0) == 0x80)
+            found(QgcFault::CodeCharacter, where, "position " + num(c.pos) + " lies inside a character");
+        if (c.type == QFMT_CELL) {
+            if (p->type != QPAR_TABLE || at != ' ')
+                found(QgcFault::CodePlace, where, "a cell boundary must stand on the separator space of a table row");
+            if (++*cells > 15)
+                found(QgcFault::CodePlace, where, "a table row holds at most 15 cells");
+        }
+        if (c.type == QFMT_NOBREAK && at != ' ' && at != '-')
+            found(QgcFault::CodePlace, where, "a no-break code must stand on a space or a hyphen");
     }
 
     void check_link(const QG_FMTCODE& c, const std::string& where, bool* in_link)

@@ -25,8 +25,11 @@ enum class QgcFault {
     LinkTarget,      // a link to a topic the document lacks
     Anchor,          // a link to a heading its target topic lacks
     Image,           // an image code naming an id without records
-    Variable,        // a variable code past the variable table
-    ImageData        // image data that does not decode as QOI within the limits
+    Variable,        // a variable code past the variable table, or two variables with one name
+    ImageData,       // image data that does not decode as QOI within the limits
+    CodePlace,       // a cell code off the separator space of a table row, a no-break
+                     // code off a space or hyphen, or more than 15 cells in a row
+    CodeCharacter    // a format code inside a UTF-8 character
 };
 
 struct QgcCheck {

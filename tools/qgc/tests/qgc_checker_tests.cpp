@@ -20,9 +20,12 @@ using Bytes = std::vector<unsigned char>;
 // Topic 1 paragraph 1 holds the codes
 //   0 STYLE@6, 1 STYLE@11, 2 LINK 2#1 @12, 3 LINK end @15, 4 IMAGE 3 @16,
 //   5 VARIABLE 0 @17, 6 END @18
-// in the text "Hello world two  ." (18 bytes).
+// in the text "Hello world two  ." (18 bytes). Topic 2 paragraph 3 holds
+//   0 NOBREAK@2, 1 CELL@4, 2 END@6
+// in the text "\xC3\x84 b c" (6 bytes).
 const char* const source =
     "variable Name Value\n"
+    "variable Nome y\n"
     "image 3 0 pic.png Pic\n"
     "topic 1 One\n"
     "head One\n"
@@ -31,7 +34,8 @@ const char* const source =
     "topic 2 Two\n"
     "head Two\n"
     "head Sub\n"
-    "text End.\n";
+    "text End.\n"
+    "row \xC3\x84{nb} b | c\n";
 
 Bytes valid_document()
 {
@@ -126,8 +130,27 @@ const std::vector<Broken>& broken_documents()
         {"link to a missing heading", [](Bytes& d) { d[code_at(d, 0, 1, 2) + 1] = 5; }, QgcFault::Anchor, true},
         {"image code without a record", [](Bytes& d) { put16(d, code_at(d, 0, 1, 4) + 2, 99); },
          QgcFault::Image, true},
-        {"variable index past the table", [](Bytes& d) { put16(d, code_at(d, 0, 1, 5) + 2, 1); },
+        {"variable index past the table", [](Bytes& d) { put16(d, code_at(d, 0, 1, 5) + 2, 2); },
          QgcFault::Variable, true},
+        {"two variables with one name", [](Bytes& d) { d[variables_at(d) + 13 + 2 + 1] = 'a'; },
+         QgcFault::Variable, true},
+        {"cell code off its space", [](Bytes& d) { put32(d, code_at(d, 1, 3, 1) + 4, 3); },
+         QgcFault::CodePlace, true},
+        {"cell code at the text's end", [](Bytes& d) { put32(d, code_at(d, 1, 3, 1) + 4, 6); },
+         QgcFault::CodePlace, true},
+        {"cell code outside a table row", [](Bytes& d) { d[paragraph_at(d, 1, 3) + 2] = QPAR_TEXT; },
+         QgcFault::CodePlace, true},
+        {"no-break code off a space", [](Bytes& d) { put32(d, code_at(d, 1, 3, 0) + 4, 3); },
+         QgcFault::CodePlace, true},
+        {"no-break code at the text's end",
+         [](Bytes& d) {
+             put32(d, code_at(d, 1, 3, 0) + 4, 6);
+             d[code_at(d, 1, 3, 1)] = QFMT_STYLE;   // keeps the codes in order
+             put32(d, code_at(d, 1, 3, 1) + 4, 6);
+         },
+         QgcFault::CodePlace, true},
+        {"code inside a character", [](Bytes& d) { put32(d, code_at(d, 1, 3, 0) + 4, 1); },
+         QgcFault::CodeCharacter, true},
         {"variable record below its fixed part", [](Bytes& d) { put16(d, variables_at(d), 1); },
          QgcFault::RecordSize, true},
         {"image table outside", [](Bytes& d) { put32(d, 16, uint32_t(d.size() + 1)); }, QgcFault::Offset, false},
@@ -284,6 +307,41 @@ TEST(Engine, ParagraphCodesValidity)
             const QG_PARAGRAPH* q = reinterpret_cast<const QG_PARAGRAPH*>(doc.data() + paragraph_at(doc, 0, 1));
             EXPECT_FALSE(qgdoc_paragraph_codes_valid(q)) << name;
         }
+    }
+    // Layout steps over the character under a cell or no-break code.
+    const QG_PARAGRAPH* row = reinterpret_cast<const QG_PARAGRAPH*>(valid.data() + paragraph_at(valid, 1, 3));
+    EXPECT_TRUE(qgdoc_paragraph_codes_valid(row));
+    for (const char* name : {"cell code off its space", "cell code at the text's end", "no-break code off a space",
+                             "no-break code at the text's end"}) {
+        for (const Broken& b : broken_documents()) {
+            if (std::string(b.name) != name)
+                continue;
+            Bytes doc = valid_document();
+            b.mutate(doc);
+            const QG_PARAGRAPH* q = reinterpret_cast<const QG_PARAGRAPH*>(doc.data() + paragraph_at(doc, 1, 3));
+            EXPECT_FALSE(qgdoc_paragraph_codes_valid(q)) << name;
+        }
+    }
+}
+
+TEST(Checker, RowsHoldAtMost15Cells)
+{
+    for (int cells : {15, 16}) {
+        QgcDocument source;
+        QgcParagraph row;
+        row.type = QPAR_TABLE;
+        for (int k = 1; k < cells; ++k) {
+            row.text += "x";
+            row.codes.push_back({QFMT_CELL, 0, 0, uint32_t(row.text.size())});
+            row.text += " ";
+        }
+        row.codes.push_back({QFMT_END, 0, 0, uint32_t(row.text.size())});
+        source.topics.push_back({1, "T", {row}});
+        Bytes doc;
+        std::string error;
+        ASSERT_TRUE(qgc_write(source, &doc, &error)) << error;
+        EXPECT_EQ(int(qgc_check(doc.data(), doc.size()).fault), int(cells > 15 ? QgcFault::CodePlace : QgcFault::None))
+            << cells;
     }
 }
 

@@ -162,6 +162,7 @@ TEST(Source, ErrorsNameTheLine)
         {"image 2 0 a.png\ntopic 1 T\ntext {img 2 left}", "{img ID}, {img ID right} or {img ID centre}"},
         {"topic 1 T\ntext {var X}", "{var X}: no variable of that name is declared before"},
         {"topic 1 T\ntext a{nb}b", "{nb} must stand right before a space or a hyphen"},
+        {"topic 1 T\nrow a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p", "line 2: a row holds at most 15 cells"},
         {"topic 1 T\ntext \xC3", "line 2: the text is not valid UTF-8"},
         {"topic 1 T\ntext a\0b", "line 2: the text holds a zero byte"},
     };
