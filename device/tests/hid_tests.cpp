@@ -1,5 +1,8 @@
 // Report sequences of the feature-report layer, compared line by line with
 // the simulated dongle's trace, and device discovery.
+#include <stdlib.h>
+
+#include <chrono>
 #include <functional>
 
 #include "hidfunctions.h"
@@ -413,8 +416,19 @@ TEST_F(HidTest, FixedResults) {
 
 TEST_F(HidTest, PausesAreRecordedNotSlept) {
     ClearTrace();
+    auto start = std::chrono::steady_clock::now();
     hid_Sleep(500);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(Trace(), (Lines{"S 500"}));
+}
+
+TEST_F(HidTest, RealTimePausesAreSlept) {
+    setenv("M2200_SIM_REALTIME", "1", 1);
+    ClearTrace();
+    auto start = std::chrono::steady_clock::now();
+    hid_Sleep(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_EQ(Trace(), (Lines{"S 60"}));
 }
 
 }  // namespace
