@@ -8,6 +8,7 @@
 #include <m2200device.h>
 
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -69,6 +70,24 @@ void M2200ConfigAppFrame::ShowRows(const InfoRows& rows)
 {
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         m_infoGrid->SetCellValue(row, 0, rows[row]);
+    WidenToFitRows();
+}
+
+void M2200ConfigAppFrame::WidenToFitRows()
+{
+    // The column's laid-out width suits the model name in the system font of
+    // the desktop it was drawn for; other fonts, and a full list of linked
+    // buttons, need more. The column only grows, so a width the user chose
+    // by dragging stays.
+    const int width = m_infoGrid->GetColSize(0);
+    m_infoGrid->AutoSizeColumn(0, false);
+    if (m_infoGrid->GetColSize(0) <= width) {
+        m_infoGrid->SetColSize(0, width);
+        return;
+    }
+    m_infoGrid->InvalidateBestSize();
+    GetSizer()->Fit(this);
+    Layout();
 }
 
 void M2200ConfigAppFrame::OnRefresh(wxCommandEvent&)

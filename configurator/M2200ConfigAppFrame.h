@@ -24,6 +24,7 @@ protected:
 
 private:
     void ShowRows(const InfoRows& rows);
+    void WidenToFitRows();
 
     std::uint16_t m_type = 0;
     std::uint16_t m_serial = 0;  // 0: no dongle known

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+
 #include <memory>
 
 namespace {
@@ -240,6 +242,25 @@ TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
     EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{0, 0, 1077, 1005, 0, 0}));
     EXPECT_EQ(reading.script, 1);
     EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "active", "Q77, Q5"}));
+}
+
+TEST_F(AppFrameTest, EveryRowIsReadableInFull)
+{
+    TestDongle dongle("serial=5\r\nlinks=1234,1235,1236,1237,1238,1239\r\n");
+    OpenAndScan();
+    wxGrid* grid = FindGrid(m_frame.get());
+    EXPECT_GE(grid->GetColSize(0), 180);
+    wxClientDC dc(grid);
+    for (int row = 0; row < 5; ++row) {
+        wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, 0);
+        wxGridCellRenderer* renderer = grid->GetCellRenderer(row, 0);
+        EXPECT_LE(renderer->GetBestSize(*grid, *attr, dc, row, 0).x, grid->GetColSize(0))
+            << Row(row);
+        renderer->DecRef();
+        attr->DecRef();
+    }
+    // The window has grown with the column, so no part of it is hidden.
+    EXPECT_GE(grid->GetClientSize().x, grid->GetRowLabelSize() + grid->GetColSize(0));
 }
 
 TEST_F(AppFrameTest, OpensCentredAcrossWithItsTopAtHalfTheCentredHeight)
