@@ -402,7 +402,9 @@ wxString ConditionalExpression(Block* block, bool* counting)
 
     wxString condition;
     if (cls == CLASS_TEXT) {
-        const wxString other = valueIsStringVar ? value : "\"" + value + "\"";
+        // Escaped like every other text literal, so that a quote or a
+        // trailing backslash in the value cannot end the literal early.
+        const wxString other = valueIsStringVar ? value : StringLiteral(value);
         condition = "strequal(" + var + ", " + other + ")";
         if (op == "!=")
             condition = "!" + condition;

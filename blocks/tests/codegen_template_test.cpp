@@ -251,6 +251,8 @@ TEST_F(TemplateTest, ConditionsOfFlowBlocks)
         { "x", "5", "true", false, { { "x", 0 } }, "n_x >= true", false, NUMBER_BIT, 0 },
         { "x", "1", "hello", false, { { "x", 0 } }, "!strequal(a_x, \"hello\")", false, STRING_BIT, 0 },
         { "x", "3", "hello", false, { { "x", 0 } }, "strequal(a_x, \"hello\")", false, STRING_BIT, 0 },
+        { "x", "0", "say \"hi\" c:\\", false, { { "x", 0 } }, "strequal(a_x, \"say \\\"hi\\\" c:\\\\\")", false, STRING_BIT, 0 },
+        { "x", "0", "\"42\"", false, { { "x", 0 } }, "strequal(a_x, \"42\")", false, STRING_BIT, 0 },
         { "x", "-3", "5", false, { { "x", 0 } }, "n_x == 5", false, NUMBER_BIT, 0 },
         { "x", "", "5", false, { { "x", 0 } }, "n_x == 5", false, NUMBER_BIT, 0 },
         { "Ticks", "4", "100", false, { { "x", 0 } }, "Ticks() > 100", false, 0, 0 },
