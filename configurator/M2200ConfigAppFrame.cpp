@@ -39,19 +39,20 @@ void M2200ConfigAppFrame::RefreshDevice()
 
     std::int32_t serials[MAX_LISTED_DEVICES];
     std::uint8_t types[MAX_LISTED_DEVICES];
-    const int found = hid_CollectDevices(M2200_VID, M2200_PID, serials, types, MAX_LISTED_DEVICES);
-    const int listed = std::min(found, static_cast<int>(MAX_LISTED_DEVICES));
+    const int count = hid_CollectDevices(M2200_VID, M2200_PID, serials, types, MAX_LISTED_DEVICES);
+    const int listed = std::min(count, static_cast<int>(MAX_LISTED_DEVICES));
 
-    for (int i = 0; i < listed; ++i) {
+    bool found = false;
+    for (int i = 0; i < listed && !found; ++i) {
         if (types[i] != M2200_TYPE_DONGLE)
             continue;
+        found = true;
         m_type = types[i];
         m_serial = static_cast<std::uint16_t>(serials[i]);
         updateconfig(m_serial, m_links.data(), &m_firmware, &m_userscript, 0);
-        break;
     }
 
-    if (m_serial != 0) {
+    if (found) {
         DongleInfo dongle;
         dongle.type = m_type;
         dongle.serial = m_serial;

@@ -130,6 +130,19 @@ TEST_F(AppFrameTest, OtherInterfacesListedFirstAreSkipped)
     EXPECT_EQ(Row(1), "P007");
 }
 
+TEST_F(AppFrameTest, ADongleWithSerialZeroIsShownButCannotBeChanged)
+{
+    // Serial 0 addresses whichever device opens first, so the commands that
+    // write stay off.
+    TestDongle dongle("serial=7\r\n");
+    m2200sim::addDeviceBefore(3, 0);
+    OpenAndScan();
+    EXPECT_EQ(Row(0), "Battery-free Button interface");
+    EXPECT_EQ(Row(1), "P000");
+    EXPECT_FALSE(Button("Clear All")->IsEnabled());
+    EXPECT_FALSE(Button("Edit Links")->IsEnabled());
+}
+
 TEST_F(AppFrameTest, OnlyTheFirstSixInterfacesAreLookedAt)
 {
     TestDongle dongle("serial=7\r\n");
