@@ -4,26 +4,68 @@
 #include "M2200Config.h"
 #include "M2200ConfigAppFrame.h"
 #include "M2200ConfigSwitches.h"
-#include "TestDongle.h"
 #include "WindowHelpers.h"
 
 #include <m2200device.h>
 #include <m2200sim.h>
+#include <simfixture.h>
 
 #include <gtest/gtest.h>
 
 #include <wx/dcclient.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char CLEAR_QUESTION[] = "This clears all linked buttons and any user script.\nContinue?";
 
 // A dongle with serial 5, a script and buttons in slots 1 and 4.
-const char LINKED_DONGLE[] =
-    "serial=5\r\nfirmware=312\r\nlinks=12,0,0,1005,0,0\r\n"
-    "script=0011223344556677\r\nactive=1\r\n";
+const std::vector<std::string> LINKED_DONGLE = {
+    "serial=5", "firmware=312", "links=12,0,0,1005,0,0", "script=0011223344556677", "active=1"};
+
+// What the device library reads from the dongle now.
+struct Reading {
+    bool found = false;
+    std::array<std::uint16_t, 6> links{};
+    std::uint16_t firmware = 0;
+    std::uint8_t script = 0;
+};
+
+Reading ReadDongle()
+{
+    Reading reading;
+    reading.found = updateconfig(0, reading.links.data(), &reading.firmware, &reading.script, 0) == 1;
+    return reading;
+}
+
+using Lines = std::vector<std::string>;
+
+// The simulated dongle's trace in outline: each session from opening to
+// closing the device as "session" followed by the commands (report byte 7)
+// it wrote, and the pauses between sessions as they stand.
+Lines Outline(const Lines& trace)
+{
+    Lines outline;
+    bool inSession = false;
+    for (const std::string& line : trace) {
+        if (line == "open") {
+            outline.push_back("session");
+            inSession = true;
+        } else if (line == "close") {
+            inSession = false;
+        } else if (!inSession) {
+            outline.push_back(line);
+        } else if (line.compare(0, 2, "W ") == 0 && line.compare(23, 2, "00") != 0) {
+            outline.back() += " " + line.substr(23, 2);
+        }
+    }
+    return outline;
+}
 
 class FrameUnderTest : public M2200ConfigAppFrame {
 public:
@@ -45,7 +87,7 @@ struct FrameCloser {
     void operator()(wxFrame* frame) const { delete frame; }
 };
 
-class AppFrameTest : public ::testing::Test {
+class AppFrameTest : public SimDongleTest {
 protected:
     void Open()
     {
@@ -78,7 +120,7 @@ using RowTexts = std::vector<wxString>;
 
 TEST_F(AppFrameTest, FirstScanRunsOnceShortlyAfterStartAndFillsTheGrid)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     Open();
     EXPECT_EQ(m_frame->GetTitle(), "M2200 Button/Dongle Configuration");
     ASSERT_EQ(m_frame->GetIcons().GetIconCount(), 1u);
@@ -100,7 +142,7 @@ TEST_F(AppFrameTest, FirstScanRunsOnceShortlyAfterStartAndFillsTheGrid)
 
 TEST_F(AppFrameTest, RefreshShowsWhatChangedOnTheDongle)
 {
-    TestDongle dongle("serial=42\r\nfirmware=0\r\n");
+    WriteState({"serial=42", "firmware=0"});
     OpenAndScan();
     EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P042", "0", "not present", "none"}));
 
@@ -112,7 +154,7 @@ TEST_F(AppFrameTest, RefreshShowsWhatChangedOnTheDongle)
 
 TEST_F(AppFrameTest, ADongleGoneBeforeItIsReadShowsOnlyItsIdentity)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     Open();
     // The listing reads the dongle's status report; opening it to read its
     // links reads it once more, and that read fails.
@@ -123,7 +165,7 @@ TEST_F(AppFrameTest, ADongleGoneBeforeItIsReadShowsOnlyItsIdentity)
 
 TEST_F(AppFrameTest, OtherInterfacesListedFirstAreSkipped)
 {
-    TestDongle dongle("serial=7\r\n");
+    WriteState({"serial=7"});
     m2200sim::addDeviceBefore(2, 300);
     OpenAndScan();
     EXPECT_EQ(Row(0), "Battery-free Button interface");
@@ -134,7 +176,7 @@ TEST_F(AppFrameTest, ADongleWithSerialZeroIsShownButCannotBeChanged)
 {
     // Serial 0 addresses whichever device opens first, so the commands that
     // write stay off.
-    TestDongle dongle("serial=7\r\n");
+    WriteState({"serial=7"});
     m2200sim::addDeviceBefore(3, 0);
     OpenAndScan();
     EXPECT_EQ(Row(0), "Battery-free Button interface");
@@ -145,7 +187,7 @@ TEST_F(AppFrameTest, ADongleWithSerialZeroIsShownButCannotBeChanged)
 
 TEST_F(AppFrameTest, OnlyTheFirstSixInterfacesAreLookedAt)
 {
-    TestDongle dongle("serial=7\r\n");
+    WriteState({"serial=7"});
     for (int i = 0; i < 6; ++i)
         m2200sim::addDeviceBefore(2, static_cast<std::uint16_t>(300 + i));
     OpenAndScan();
@@ -156,26 +198,30 @@ TEST_F(AppFrameTest, OnlyTheFirstSixInterfacesAreLookedAt)
 
 TEST_F(AppFrameTest, ClearAllAnsweredNoSendsNothing)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
     m2200sim::reset();
     wxTEST_DIALOG(Click(Button("Clear All")),
                   ExpectMessage(CLEAR_QUESTION, "M2200 Configuration", wxID_NO));
     EXPECT_EQ(m2200sim::writeCount(), 0);
     EXPECT_EQ(m2200sim::readCount(), 0);
-    const TestDongle::Reading reading = dongle.Read();
+    const Reading reading = ReadDongle();
     EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{12, 0, 0, 1005, 0, 0}));
     EXPECT_EQ(reading.script, 1);
 }
 
 TEST_F(AppFrameTest, ClearAllAnsweredYesClearsScriptAndLinks)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
+    ClearTrace();
     wxTEST_DIALOG(Click(Button("Clear All")),
                   ExpectMessage(CLEAR_QUESTION, "M2200 Configuration", wxID_YES));
+    // The script goes first, the dongle gets half a second, then the links
+    // go and the dongle is listed and read again.
+    EXPECT_EQ(Outline(Trace()), (Lines{"session 85 83", "S 500", "session 82 84", "session", "session 84"}));
     EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "not present", "none"}));
-    const TestDongle::Reading reading = dongle.Read();
+    const Reading reading = ReadDongle();
     EXPECT_TRUE(reading.found);
     EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{}));
     EXPECT_EQ(reading.script, 0);
@@ -183,7 +229,7 @@ TEST_F(AppFrameTest, ClearAllAnsweredYesClearsScriptAndLinks)
 
 TEST_F(AppFrameTest, EditLinksShowsTheLinksMasked)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
     wxTEST_DIALOG(Click(Button("Edit Links")),
                   ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
@@ -202,7 +248,7 @@ TEST_F(AppFrameTest, EditLinksShowsTheLinksMasked)
 
 TEST_F(AppFrameTest, EditLinksOkWithoutChangeSendsNothing)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
     m2200sim::reset();
     wxTEST_DIALOG(Click(Button("Edit Links")),
@@ -217,7 +263,7 @@ TEST_F(AppFrameTest, EditLinksOkWithoutChangeSendsNothing)
 
 TEST_F(AppFrameTest, EditLinksCancelSendsNothing)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
     m2200sim::reset();
     wxTEST_DIALOG(Click(Button("Edit Links")),
@@ -237,8 +283,9 @@ TEST_F(AppFrameTest, EditLinksCancelSendsNothing)
 
 TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
+    ClearTrace();
     wxTEST_DIALOG(Click(Button("Edit Links")),
                   ExpectDialog<M2200ConfigSwitches>([](M2200ConfigSwitches* dialog) {
                       wxGrid* grid = FindGrid(dialog);
@@ -251,7 +298,9 @@ TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
                       EXPECT_TRUE(accepted);
                       return accepted ? wxOK : wxCANCEL;
                   }));
-    const TestDongle::Reading reading = dongle.Read();
+    // One write of all links (clear, then link each button), then a rescan.
+    EXPECT_EQ(Outline(Trace()), (Lines{"session 82 80 80 84", "session", "session 84"}));
+    const Reading reading = ReadDongle();
     EXPECT_EQ(reading.links, (std::array<std::uint16_t, 6>{0, 0, 1077, 1005, 0, 0}));
     EXPECT_EQ(reading.script, 1);
     EXPECT_EQ(Rows(), (RowTexts{"Battery-free Button interface", "P005", "312", "active", "Q77, Q5"}));
@@ -259,7 +308,7 @@ TEST_F(AppFrameTest, EditLinksWritesChangedLinksAndRescans)
 
 TEST_F(AppFrameTest, EveryRowIsReadableInFull)
 {
-    TestDongle dongle("serial=5\r\nlinks=1234,1235,1236,1237,1238,1239\r\n");
+    WriteState({"serial=5", "links=1234,1235,1236,1237,1238,1239"});
     OpenAndScan();
     wxGrid* grid = FindGrid(m_frame.get());
     EXPECT_GE(grid->GetColSize(0), 180);
@@ -278,7 +327,7 @@ TEST_F(AppFrameTest, EveryRowIsReadableInFull)
 
 TEST_F(AppFrameTest, OpensCentredAcrossWithItsTopAtHalfTheCentredHeight)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     m_frame.reset(new FrameUnderTest);  // centres itself
     const wxPoint centred = m_frame->GetPosition();
     std::unique_ptr<wxFrame, FrameCloser> placed(OpenMainWindow());
@@ -288,7 +337,7 @@ TEST_F(AppFrameTest, OpensCentredAcrossWithItsTopAtHalfTheCentredHeight)
 
 TEST_F(AppFrameTest, ExitClosesTheWindow)
 {
-    TestDongle dongle(LINKED_DONGLE);
+    WriteState(LINKED_DONGLE);
     OpenAndScan();
     bool closed = false;
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [&closed](wxCloseEvent& event) {
