@@ -127,6 +127,7 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY, wxT("status_line"));
 
     Centre(wxBOTH);
+    CentreSashesInFrameSize();
 
     ConnectEvents(true);
 }
@@ -192,6 +193,22 @@ void AppFrame::ConnectEvents(bool connect)
     on(m_worksheet, wxEVT_MOTION, &AppFrame::OnPanelMouseEvent, this);
     on(m_worksheet, wxEVT_PAINT, &AppFrame::OnPaint, this);
     on(m_worksheet, wxEVT_SIZE, &AppFrame::OnPanelSize, this);
+}
+
+void AppFrame::CentreSashesInFrameSize()
+{
+    // The splitters were split while they still had their default size, so
+    // "centred" put each sash a few pixels from the edge. Toolkits that
+    // size windows only once they are shown (GTK) would then give the panes
+    // that width at the first show, which is too small for their scroll
+    // bars. Centring again in the frame's size gives the panes a sound
+    // first size; the idle handlers centre once more in the final size.
+    Layout();
+    m_splitterMain->SetSashPosition(0, true);
+    m_panelLeft->Layout();
+    m_splitterPalette->SetSashPosition(0, true);
+    m_panelPalettes->Layout();
+    m_panelParameters->Layout();
 }
 
 void AppFrame::OnMainSplitterIdle(wxIdleEvent& event)

@@ -85,6 +85,8 @@ public:
     void OnPaletteSplitterIdle(wxIdleEvent& event);
 
 private:
+    // Centres both sashes in the frame's current size before the first show.
+    void CentreSashesInFrameSize();
     wxScrolledWindow* AddPalettePage(const wxString& caption, const wxString& tooltip,
                                      bool select);
     // Connects (or, with `connect` false, disconnects) the handlers in the

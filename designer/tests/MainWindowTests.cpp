@@ -252,6 +252,22 @@ TEST_F(MainWindow, AcceleratorsRunTheirCommands)
     }
 }
 
+// The panes get their halves of the window before it is first shown, not of
+// the splitters' default size (panes a few pixels wide break their scroll
+// bars on GTK).
+TEST_F(MainWindow, PanesAreCentredBeforeTheFirstShow)
+{
+    ASSERT_FALSE(frame->IsShown());
+    for (wxSplitterWindow* splitter : {frame->m_splitterMain, frame->m_splitterPalette}) {
+        const wxSize size = splitter->GetClientSize();
+        const int length = splitter == frame->m_splitterMain ? size.x : size.y;
+        EXPECT_GT(length, 100);
+        EXPECT_NEAR(splitter->GetSashPosition(), length / 2, 3);
+    }
+    EXPECT_GT(frame->m_parameterGrid->GetSize().x, 100);
+    EXPECT_GT(frame->m_notebook->GetSize().y, 50);
+}
+
 TEST_F(MainWindow, SplitterIdleHandlersRunOnce)
 {
     frame->Show();
