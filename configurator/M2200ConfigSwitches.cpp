@@ -42,6 +42,11 @@ std::uint16_t M2200ConfigSwitches::GetLink(unsigned slot) const
 
 bool M2200ConfigSwitches::AcceptRows()
 {
+    // A cell still open for editing counts with the text it shows; clicking
+    // OK does not always take the focus from it first.
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->DisableCellEditControl();
+
     for (unsigned row = 0; row < m_serials.size(); ++row) {
         const LinkRowCheck check = CheckLinkRow(m_grid->GetCellValue(row, SERIAL_COL),
                                                 m_grid->GetCellValue(row, PIN_COL));

@@ -197,6 +197,22 @@ TEST_F(SwitchesTest, OkEndsTheRunWithFourWhenEveryRowPasses)
     EXPECT_EQ(m_dialog.GetLink(1), 77);
 }
 
+TEST_F(SwitchesTest, OkTakesTheTextOfACellStillBeingEdited)
+{
+    m_dialog.SetLink(2, 12);
+    TypeIntoCell(m_grid, 2, 0, "P77");
+    // The pin is typed, but its editor has not been closed.
+    m_grid->SetGridCursor(2, 1);
+    m_grid->EnableCellEditControl();
+    wxGridCellEditor* editor = m_grid->GetCellEditor(2, 1);
+    static_cast<wxTextCtrl*>(editor->GetControl())->ChangeValue(PinOf(77));
+    editor->DecRef();
+
+    wxTestingModalHook noMessage(__FILE__, __LINE__);  // any message box fails the test
+    EXPECT_TRUE(m_dialog.AcceptRows());
+    EXPECT_EQ(m_dialog.GetLink(2), 77);
+}
+
 TEST_F(SwitchesTest, CancelEndsTheRunWithSixteen)
 {
     m_dialog.SetLink(0, 12);
