@@ -243,13 +243,16 @@ TEST_F(Startup, ClosingWritesEverySetting)
     const wxSize size = frame->GetSize();
     const int sashMain = frame->m_splitterMain->GetSashPosition();
     const int sashPalette = frame->m_splitterPalette->GetSashPosition();
+    // Without a settings file every write appends its key, so the file
+    // shows the order of the writes.
+    ASSERT_TRUE(wxRemoveFile(theZDApp->settings_path));
     EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
     EXPECT_TRUE(IsClosed(frame));
     const std::vector<std::string> expected = {
         "[Settings]",
-        "TargetModel=M2255",
         wxString::Format("frame=%d %d %d %d", pos.x, pos.y, size.x, size.y).ToStdString(),
         wxString::Format("splitter=%d %d", sashMain, sashPalette).ToStdString(),
+        "TargetModel=M2255",
         "[Recent]",
         "active=",
         "media-path=" + JoinPath(programFolder, "media").ToStdString(),
