@@ -78,8 +78,8 @@ void M2200ConfigAppFrame::WidenToFitRows()
 {
     // The column's laid-out width suits the model name in the system font of
     // the desktop it was drawn for; other fonts, and a full list of linked
-    // buttons, need more. The column only grows, so a width the user chose
-    // by dragging stays.
+    // buttons, need more. The column never shrinks here, so a wider width the
+    // user dragged it to stays.
     const int width = m_infoGrid->GetColSize(0);
     m_infoGrid->AutoSizeColumn(0, false);
     if (m_infoGrid->GetColSize(0) <= width) {

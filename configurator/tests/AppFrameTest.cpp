@@ -123,6 +123,11 @@ TEST_F(AppFrameTest, FirstScanRunsOnceShortlyAfterStartAndFillsTheGrid)
     WriteState(LINKED_DONGLE);
     Open();
     EXPECT_EQ(m_frame->GetTitle(), "M2200 Button/Dongle Configuration");
+    EXPECT_NE(wxWindow::FindWindowByLabel("Device information", m_frame.get()), nullptr);
+    const char* const labels[] = {"Model", "Serial number", "Firmware build", "User script",
+                                  "Linked Buttons"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(FindGrid(m_frame.get())->GetRowLabelValue(row), labels[row]);
     ASSERT_EQ(m_frame->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(m_frame->GetIcons().GetIconByIndex(0).GetSize(), wxSize(48, 48));
     EXPECT_TRUE(m_frame->m_timer.IsRunning());
