@@ -35,6 +35,15 @@ public:
     void OnDeleteBlock(wxCommandEvent&) override { ++calls["delete"]; }
     void OnSaveDropDown(wxAuiToolBarEvent&) override { ++calls["savedrop"]; }
     void OnHelpDropDown(wxAuiToolBarEvent&) override { ++calls["helpdrop"]; }
+    void OnToolMouseEvent(wxMouseEvent& e) override
+    {
+        if (e.GetEventType() == wxEVT_LEFT_DOWN) {
+            ++calls["tooldown"];
+            lastToolId = static_cast<wxWindow*>(e.GetEventObject())->GetId();
+        }
+        e.Skip();
+    }
+    int lastToolId = 0;
     void OnUpdateUI(wxUpdateUIEvent& e) override { ++calls["ui" + std::to_string(e.GetId())]; }
 };
 
@@ -266,6 +275,26 @@ TEST_F(MainWindow, PanesAreCentredBeforeTheFirstShow)
     }
     EXPECT_GT(frame->m_parameterGrid->GetSize().x, 100);
     EXPECT_GT(frame->m_notebook->GetSize().y, 50);
+}
+
+// Palette images are windows of their own, so a real click on one reaches
+// the tool handler with the tool's id.
+TEST_F(MainWindow, ClickOnAPaletteImageReachesTheToolHandler)
+{
+    frame->Show();
+    frame->Raise();
+    Flush();
+    wxYield();
+    wxWindow* image = frame->m_paletteEvents->GetChildren()[0];
+    ASSERT_TRUE(image->IsShownOnScreen());
+    wxUIActionSimulator sim;
+    sim.MouseMove(image->ClientToScreen(wxPoint(40, 8)));
+    wxYield();
+    sim.MouseClick();
+    wxYield();
+    EXPECT_EQ(counting->calls["tooldown"], 1);
+    EXPECT_EQ(counting->lastToolId, image->GetId());
+    EXPECT_GE(image->GetId(), 0x4000);
 }
 
 TEST_F(MainWindow, SplitterIdleHandlersRunOnce)
