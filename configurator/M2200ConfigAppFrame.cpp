@@ -86,8 +86,12 @@ void M2200ConfigAppFrame::WidenToFitRows()
         m_infoGrid->SetColSize(0, width);
         return;
     }
+    // The window grows as far as the grid needs; a size the user gave it
+    // that is already large enough stays.
     m_infoGrid->InvalidateBestSize();
-    GetSizer()->Fit(this);
+    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize size = GetSize();
+    SetSize(std::max(size.x, needed.x), std::max(size.y, needed.y));
     Layout();
 }
 

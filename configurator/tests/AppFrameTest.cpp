@@ -330,6 +330,18 @@ TEST_F(AppFrameTest, EveryRowIsReadableInFull)
     EXPECT_GE(grid->GetClientSize().x, grid->GetRowLabelSize() + grid->GetColSize(0));
 }
 
+TEST_F(AppFrameTest, AWindowTheUserEnlargedKeepsItsSize)
+{
+    WriteState({"serial=5"});
+    OpenAndScan();
+    m_frame->SetSize(900, 400);
+    std::uint16_t links[6] = {1234, 1235, 1236, 1237, 1238, 1239};
+    ASSERT_EQ(updateconfig(0, links, nullptr, nullptr, 1), 1);
+    Click(Button("Refresh"));
+    EXPECT_EQ(Row(4), "Q234, Q235, Q236, Q237, Q238, Q239");
+    EXPECT_EQ(m_frame->GetSize(), wxSize(900, 400));
+}
+
 TEST_F(AppFrameTest, OpensCentredAcrossWithItsTopAtHalfTheCentredHeight)
 {
     WriteState(LINKED_DONGLE);
