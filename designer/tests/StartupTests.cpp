@@ -65,6 +65,18 @@ const char* const stored_recent =
 
 class Startup : public DesignerFixture {};
 
+TEST_F(Startup, ApplicationFoldersComeFromTheExecutableFolder)
+{
+    // SetUp passed <root>/prog/bin and a data folder that did not exist.
+    EXPECT_EQ(theZDApp->exe_folder, exeFolder);
+    EXPECT_EQ(theZDApp->program_folder, programFolder);
+    EXPECT_EQ(theZDApp->target_folder, targetFolder);
+    EXPECT_EQ(GetTargetPath(), targetFolder);
+    EXPECT_EQ(theZDApp->user_data_folder, dataFolder);
+    EXPECT_TRUE(wxDirExists(dataFolder));
+    EXPECT_EQ(theZDApp->settings_path, JoinPath(dataFolder, "VeskBlocks.ini"));
+}
+
 TEST_F(Startup, OneTargetIsTakenWithoutAskingAndStoredAtOnce)
 {
     CopyShippedTarget();
