@@ -74,22 +74,6 @@ bool ZDFrame::IsUnsaved() const
     return undo_index != saved_index || modified;
 }
 
-bool ZDFrame::SetBlockFocus(Block* block, bool record)
-{
-    if (block == FocusBlock)
-        return false;
-    if (record)
-        RecordSnapshot();
-    if (FocusBlock && !FocusBlock->m_checked) {
-        FocusBlock->m_checked = true;
-        FocusBlock->m_warning.clear();
-    }
-    // The parameter grid and the focus frame follow the focus once they
-    // exist.
-    FocusBlock = block;
-    return true;
-}
-
 int ZDFrame::AskSaveChanges(bool noPrompt)
 {
     SetBlockFocus(nullptr, true);

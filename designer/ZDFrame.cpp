@@ -254,24 +254,3 @@ void ZDFrame::WriteSettings()
     settings.PutString("Recent", "save-path", script_folder);
     settings.PutString("Recent", "export-path", export_folder);
 }
-
-void ZDFrame::OnTimer(wxTimerEvent& WXUNUSED(event))
-{
-    // The drag-back flight and the delayed tips run here too once the
-    // worksheet's interaction is in place.
-    if (StartupTicks > 0 && --StartupTicks == 0) {
-        if (SavedSash[0] > 50)
-            m_splitterMain->SetSashPosition(SavedSash[0], true);
-        if (SavedSash[1] > 50)
-            m_splitterPalette->SetSashPosition(SavedSash[1], true);
-    }
-}
-
-void ZDFrame::ResetDrag()
-{
-    DragImage = nullptr;
-    DragBlockData.clear();
-    InsertMark = wxPoint(-1, -1);
-    DragBackFrom = wxPoint(-1, -1);
-    DragOrigin = wxPoint(-1, -1);
-}

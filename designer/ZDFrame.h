@@ -11,6 +11,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/dragimag.h>
 #include <wx/font.h>
 #include <wx/menu.h>
@@ -24,19 +25,14 @@ public:
     explicit ZDFrame(wxWindow* parent);
     ~ZDFrame() override;
 
-    // --- Handlers -----------------------------------------------------
+    // The members are spread over files by concern; each section names the
+    // file that holds its definitions.
+
+    // --- Start-up, closing, settings (ZDFrame.cpp) -----------------------
     // Asks about unsaved changes, frees the model, writes the settings.
     void OnClose(wxCloseEvent& event) override;
-    // Operations of the main window beyond the generated base: a palette
-    // image's mouse events, Save as (5004), Delete (6001), About (5014).
-    virtual void OnToolMouseEvent(wxMouseEvent& event) { SkipEvent(event); }
-    virtual void OnSaveAs(wxCommandEvent& event) { SkipEvent(event); }
-    virtual void OnDeleteBlock(wxCommandEvent& event) { SkipEvent(event); }
-    virtual void OnAbout(wxCommandEvent& event) { SkipEvent(event); }
-    // Timer 1000: applies the saved sash positions on the second tick.
-    void OnTimer(wxTimerEvent& event);
 
-    // --- Target ---------------------------------------------------------
+    // --- Target (ZDTargets.cpp) ------------------------------------------
     // Loads a target description (the current target model for an empty
     // name): tools and palettes, system functions, string size, shared
     // parameters, program names, help context. False, with nothing changed,
@@ -51,7 +47,90 @@ public:
     // True when some target list entry has this model, ignoring case.
     bool IsTargetInstalled(const wxString& model) const;
 
-    // --- Document -------------------------------------------------------
+    // --- Worksheet drawing and block layout (ZDWorksheetDraw.cpp) --------
+    void OnPaint(wxPaintEvent& event) override;
+    // Draws the chain from `first` and every child chain, with marks.
+    void DrawBlock(wxDC& dc, Block* first, const wxPoint& offset);
+    // Layout size of a block with its nested children.
+    void CalcBlockSize(Block* block, wxSize& size, bool widen);
+    // Places the child chains below the block's top-level ancestor (or
+    // below the block itself without the flag).
+    void FormatBlock(Block* block, bool fromTop);
+    // True when the face bitmap was rebuilt for that size.
+    bool ResizeBitmap(Block* block, const wxSize& size);
+    // Widens the face for its parameter texts if needed and draws them.
+    void UpdateBitmapParams(Block* block);
+    // Index of the parameter field under `point` (relative to the block's
+    // top-left corner), -1 when none; `field` gets the field's rectangle.
+    int BlockParamIndex(Block* block, const wxPoint& point, wxRect* field = nullptr);
+    // Re-renders the faces of the block and all its descendants.
+    void UpdateBitmapTree(Block* block);
+    // Rebuilds BlockFocusMark for FocusBlock.
+    void UpdateFocusMark();
+    // Draws one block with its descendants (no siblings, no marks).
+    void RenderBlockFace(wxDC& dc, const wxPoint& offset, Block* block);
+    // Moves overlapping top-level blocks apart until none overlap.
+    void SeparateEventBlocks();
+    // Keeps all blocks inside the margins and sets the scroll area.
+    void UpdateVirtualSize();
+
+    // --- Worksheet interaction (ZDWorksheetInput.cpp) --------------------
+    void OnFrameMouseEvent(wxMouseEvent& event) override;
+    void OnPanelMouseEvent(wxMouseEvent& event) override;
+    void OnPanelMiddleDown(wxMouseEvent& event) override;
+    void OnPanelMiddleUp(wxMouseEvent& event) override;
+    // A palette image's left down, left up and motion.
+    virtual void OnToolMouseEvent(wxMouseEvent& event);
+    // Command 6001 (Delete): deletes the focused block.
+    virtual void OnDeleteBlock(wxCommandEvent& event);
+    // Timer 1000: drag-back flight, start-up sashes, delayed tips.
+    void OnTimer(wxTimerEvent& event);
+    // Changes the focused block, recording an undo snapshot when asked;
+    // false (and nothing done) when the block already has the focus.
+    bool SetBlockFocus(Block* block, bool record);
+    // delay > 0: makes the text the pending tip; else shows it at once.
+    void ShowMessage(const wxString& text, int delay, int width);
+    // Forgets any drag state.
+    void ResetDrag();
+    // True when `test` intersects a block zone of the chain after `head` or
+    // of its descendants; `found` gets the block whose zone holds the
+    // rectangle's top centre, `after` whether that was its tail zone.
+    bool CheckOverlap(Block* head, const wxRect& test, const wxPoint& offset, Block** found,
+                      bool* after, bool extended);
+    // CheckOverlap on the top-level chain at offset (0, 0).
+    bool FindDropTarget(const wxRect& test, Block** found, bool* after, bool extended);
+
+    // --- Parameter grid and block checks (ZDParameters.cpp) --------------
+    // Rebuilds the grid from the focused block.
+    void RefreshParameters();
+    // Writes the grid's values into the focused block.
+    void SaveParameters(bool propagate);
+    // Fills the values of a block that holds fewer values than its tool
+    // has parameters.
+    void SetDefaultParameters(Block* block);
+    // Conflict check of the top-level blocks, then parameter checks of
+    // everything nested in them; the number of warnings set.
+    int CheckEventConflicts();
+    // Parameter checks of the chain after `head` and their children; the
+    // number of warnings set.
+    int CheckBlockParameters(Block* head);
+    void OnPropertyChanged(wxPropertyGridEvent& event) override;
+    void OnInfoText(wxCommandEvent& event) override;
+
+    // --- Files, undo and window commands (ZDDocument.cpp, ZDCommands.cpp) -
+    void OnNew(wxCommandEvent& event) override;
+    void OnOpen(wxCommandEvent& event) override;
+    void OnSave(wxCommandEvent& event) override;
+    virtual void OnSaveAs(wxCommandEvent& event);
+    void OnSaveDropDown(wxAuiToolBarEvent& event) override;
+    void OnUpdateUI(wxUpdateUIEvent& event) override;
+    void OnUndo(wxCommandEvent& event) override;
+    void OnRedo(wxCommandEvent& event) override;
+    virtual void OnAbout(wxCommandEvent& event);
+    // Restores the snapshot before the current undo position.
+    void UndoStep();
+    // True when a tool bar event's click lies on the tool's arrow part.
+    bool IsToolButtonDropDown(wxAuiToolBarEvent& event);
     // The design text without its model line; the model goes to `model`.
     wxString SplitTargetLine(const wxString& text, wxString* model = nullptr) const;
     // Title "Vesk Blocks [model] - name" or "... - (new script)".
@@ -61,14 +140,17 @@ public:
     // Empties the worksheet and rebuilds it (and with audio the track list)
     // from a design text; a model line sets the target model.
     void UnSerializeAll(const wxString& text, bool withAudio);
+    // The innermost block of the chain after `head` whose generated lines
+    // hold `line`; null when none.
+    Block* FindBlockLine(Block* head, int line);
+    // The block of the chain after `head` (or a descendant) whose warning
+    // triangle lies under `point`; null when none.
+    Block* FindBlockWarning(Block* head, const wxPoint& point, const wxPoint& offset);
     // Forgets the undo history: one snapshot, positions 1, not modified.
     void ResetUndo(const wxString& snapshot);
     // Records a snapshot of the worksheet by the undo list's rules.
     void RecordSnapshot();
     bool IsUnsaved() const;
-    // Changes the focused block, recording a snapshot when asked; false
-    // when the block already has the focus.
-    bool SetBlockFocus(Block* block, bool record);
     // wxYES, wxNO or wxCANCEL; asks (unless noPrompt) and, for a
     // script without a path, shows the save dialog. Never writes the file.
     int AskSaveChanges(bool noPrompt);
@@ -79,8 +161,15 @@ public:
     // extension) and the script folder. False on Cancel.
     bool ChooseSavePath();
 
-    // Forgets any drag state.
-    void ResetDrag();
+    // --- Build and export (ZDExport.cpp) ---------------------------------
+    void OnExport(wxCommandEvent& event) override;
+
+    // --- Project properties (ZDProperties.cpp) ---------------------------
+    void OnProperties(wxCommandEvent& event) override;
+
+    // --- Help (ZDHelp.cpp) -----------------------------------------------
+    void OnHelp(wxCommandEvent& event) override;
+    void OnHelpDropDown(wxAuiToolBarEvent& event) override;
 
     // --- State ----------------------------------------------------------
     ToolInfo Tools;            // head of the tool list, newest first
@@ -131,6 +220,9 @@ public:
     // True once the constructor has read the stored settings; a start-up
     // that ended for lack of a target stores only the target model.
     bool settings_loaded = false;
+
+    // Further state of each concern goes below, in a block of its own
+    // headed by the concern's file name.
 
 private:
     void BuildWindowParts();
