@@ -1,5 +1,7 @@
 #include "AppFrame.h"
 
+#include <wx/dialog.h>
+
 #include "Images.h"
 
 #include <wx/sizer.h>
@@ -223,4 +225,11 @@ void AppFrame::OnPaletteSplitterIdle(wxIdleEvent& event)
     m_splitterPalette->SetSashPosition(0, true);
     m_splitterPalette->Unbind(wxEVT_IDLE, &AppFrame::OnPaletteSplitterIdle, this);
     event.Skip();
+}
+
+void OnCancel(wxCommandEvent& event)
+{
+    auto* const window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (auto* const dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), wxDialog) : nullptr)
+        dialog->EndModal(wxID_CANCEL);
 }

@@ -20,6 +20,11 @@ enum {
     ID_DELETE_BLOCK = 6001,
 };
 
+// The Cancel handler shared by the in-place editors and the audio-track
+// dialog: ends the modal run of the dialog holding the clicked button with
+// wxID_CANCEL.
+void OnCancel(wxCommandEvent& event);
+
 class AppFrame : public wxFrame {
 public:
     AppFrame(wxWindow* parent, wxWindowID id = wxID_ANY,

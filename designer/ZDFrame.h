@@ -92,6 +92,9 @@ public:
     void ShowMessage(const wxString& text, int delay, int width);
     // Forgets any drag state.
     void ResetDrag();
+    // True from the start of a drag until its drop or the end of its flight
+    // back; commands that change or read the block tree do nothing then.
+    bool IsDragUnderWay() const;
     // True when `test` intersects a block zone of the chain after `head` or
     // of its descendants; `found` gets the block whose zone holds the
     // rectangle's top centre, `after` whether that was its tail zone.

@@ -9,6 +9,8 @@ void ZDFrame::OnPanelMiddleUp(wxMouseEvent& event) { event.Skip(); }
 void ZDFrame::OnToolMouseEvent(wxMouseEvent& event) { event.Skip(); }
 void ZDFrame::OnDeleteBlock(wxCommandEvent& event) { event.Skip(); }
 
+bool ZDFrame::IsDragUnderWay() const { return DragImage != nullptr; }
+
 void ZDFrame::ShowMessage(const wxString&, int, int) {}
 
 bool ZDFrame::CheckOverlap(Block*, const wxRect&, const wxPoint&, Block**, bool*, bool)
