@@ -1,9 +1,8 @@
 #include "AppFrame.h"
 
-#include <wx/dialog.h>
-
 #include "Images.h"
 
+#include <wx/dialog.h>
 #include <wx/sizer.h>
 
 namespace {
