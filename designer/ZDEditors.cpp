@@ -1,37 +1,166 @@
 // The in-place parameter editors.
 #include "ZDEditors.h"
 
-ZDEditString::ZDEditString(wxWindow* parent, const wxPoint& position, const wxString& value,
-                           const wxString& mask, int)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, 0), m_value(value),
-      m_mask(mask)
+#include "ParamEntries.h"
+#include "ParamTypes.h"
+
+namespace {
+
+const wxColour RefusedColour(255, 128, 128);
+
+// A new dialog gets no keyboard focus by itself where no window manager
+// hands it over: once shown, it takes the focus for its input control.
+// Enter anywhere in the dialog is OK (a click on the default button);
+// Escape is left to the dialog, which clicks Cancel.
+void TakeKeyboard(wxDialog* dialog, wxWindow* input)
 {
+    dialog->Bind(wxEVT_SHOW, [dialog, input](wxShowEvent& event) {
+        if (event.IsShown())
+            dialog->CallAfter([dialog, input] {
+                dialog->Raise();
+                input->SetFocus();
+            });
+        event.Skip();
+    });
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        wxWindow* const ok = dialog->FindWindow(wxID_OK);
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || !ok) {
+            event.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    });
 }
+
+void MarkRefused(wxWindow* input)
+{
+    input->SetBackgroundColour(RefusedColour);
+    input->Refresh();
+}
+
+} // namespace
+
+// --- ZDEditString ---------------------------------------------------------
+
+ZDEditString::ZDEditString(wxWindow* parent, const wxPoint& position, const wxString& value,
+                           const wxString& mask, int maxLength)
+    : PEditString(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_value(value), m_mask(mask)
+{
+    Move(position);
+    if (maxLength > 0)
+        m_text->SetMaxLength(maxLength);
+    m_text->ChangeValue(value);
+    TakeKeyboard(this, m_text);
+}
+
+void ZDEditString::OnOK(wxCommandEvent& WXUNUSED(event))
+{
+    m_value = m_text->GetValue();
+    EndModal(wxID_OK);
+}
+
+void ZDEditString::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+
+// --- ZDEditPath -----------------------------------------------------------
 
 ZDEditPath::ZDEditPath(wxWindow* parent, const wxPoint& position, const wxString& value,
                        const wxString& mask)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, 0), m_value(value),
-      m_mask(mask)
+    : PEditPath(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_value(value), m_mask(mask)
 {
+    Move(position);
+    // The picker keeps the audio filter of its base; the mask is not used.
+    m_filePicker->SetPath(value);
+    wxWindow* const text = m_filePicker->GetTextCtrl();
+    TakeKeyboard(this, text ? text : static_cast<wxWindow*>(m_filePicker));
 }
+
+void ZDEditPath::OnOK(wxCommandEvent& WXUNUSED(event))
+{
+    m_value = m_filePicker->GetPath();
+    EndModal(wxID_OK);
+}
+
+void ZDEditPath::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+
+// --- ZDEditValue ----------------------------------------------------------
 
 ZDEditValue::ZDEditValue(wxWindow* parent, const wxPoint& position, const wxString& value,
                          const wxString& mask)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, 0), m_result(value),
-      m_resultMask(mask)
+    : PEditValue(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_result(value), m_resultMask(mask)
 {
+    Move(position);
+    m_textValue = value; // shown by the validator when the dialog starts
+    TakeKeyboard(this, m_text);
 }
+
+void ZDEditValue::OnOK(wxCommandEvent& WXUNUSED(event))
+{
+    m_result = m_text->GetValue();
+    if (IsValidValue(m_result, PTYPE_NUMBER, m_resultMask))
+        EndModal(wxID_OK);
+    else
+        MarkRefused(m_text);
+}
+
+void ZDEditValue::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+
+// --- ZDEditChoice ---------------------------------------------------------
 
 ZDEditChoice::ZDEditChoice(wxWindow* parent, const wxPoint& position, const wxString& value,
                            const wxString& mask)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, 0), m_value(value),
-      m_mask(mask)
+    : PEditChoice(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_value(value), m_mask(mask)
 {
+    Move(position);
+    const std::vector<ChoiceEditorEntry> entries = ChoiceEditorEntries(mask);
+    for (const ChoiceEditorEntry& entry : entries)
+        m_choice->Append(entry.label);
+    if (!entries.empty())
+        m_choice->SetSelection(ChoiceEditorSelection(entries, value));
+    // The list may be wider than the empty control the dialog was fitted to.
+    GetSizer()->SetSizeHints(this);
+    TakeKeyboard(this, m_choice);
 }
 
-ZDEditCombo::ZDEditCombo(wxWindow* parent, const wxPoint& position, const wxString& value,
-                         const wxString& mask, const wxArrayString&, int)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, 0), m_value(value),
-      m_mask(mask)
+void ZDEditChoice::OnOK(wxCommandEvent& WXUNUSED(event))
 {
+    const int n = m_choice->GetSelection();
+    m_value = ChoiceEditorResult(m_mask, n == wxNOT_FOUND ? 0 : n);
+    EndModal(wxID_OK);
 }
+
+void ZDEditChoice::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+
+// --- ZDEditCombo ----------------------------------------------------------
+
+ZDEditCombo::ZDEditCombo(wxWindow* parent, const wxPoint& position, const wxString& value,
+                         const wxString& mask, const wxArrayString& extra, int maxLength)
+    : PEditCombo(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_value(value), m_mask(mask)
+{
+    Move(position);
+    if (maxLength > 0)
+        m_comboBox->SetMaxLength(maxLength);
+    m_comboBox->Append(ComboAliasLabels(mask));
+    m_comboBox->Append(extra);
+    m_comboBox->ChangeValue(value);
+    TakeKeyboard(this, m_comboBox);
+}
+
+void ZDEditCombo::OnOK(wxCommandEvent& WXUNUSED(event))
+{
+    const int type = EditorComboType(m_mask);
+    m_value = EditorComboValue(m_comboBox->GetValue(), type, m_mask);
+    if (IsValidValue(m_value, type, m_mask))
+        EndModal(wxID_OK);
+    else
+        MarkRefused(m_comboBox);
+}
+
+void ZDEditCombo::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }

@@ -6,6 +6,7 @@
 
 #include "Block.h"
 #include "IniFile.h"
+#include "ParamEntries.h"
 #include "ParamBounds.h"
 #include "ToolInfo.h"
 
@@ -19,6 +20,7 @@
 #include <wx/tipwin.h>
 
 #include <memory>
+#include <vector>
 
 class ZDFrame : public AppFrame {
 public:
@@ -227,7 +229,27 @@ public:
     // Further state of each concern goes below, in a block of its own
     // headed by the concern's file name.
 
+    // --- ZDParameters.cpp ----------------------------------------------
+    // The entries each combo property of the grid offers, by parameter
+    // index (empty for other kinds), so a pick is mapped back by its entry.
+    std::vector<std::vector<ListEntry>> grid_entries;
+    // The block the grid was filled for; the grid is saved only into it.
+    Block* grid_block = nullptr;
+    // The block whose editing began when it took the focus, and its values
+    // then; saving with propagation pushes only what changed since.
+    Block* edit_block = nullptr;
+    wxArrayString edit_values;
+
 private:
+    // ZDParameters.cpp
+    wxPGProperty* MakeParameterProperty(size_t index, const wxArrayString& variables);
+    void SaveParameter(size_t index, bool propagate);
+    void ApplyQualifiedDefaults(size_t qualifierIndex);
+    // The grid property of a parameter; null when its key is empty or
+    // shared by another parameter of the tool (such a property cannot be
+    // told apart, so it is shown read-only and never saved).
+    wxPGProperty* ParameterProperty(size_t index) const;
+
     void BuildWindowParts();
     bool ChooseTarget(const IniFile& settings);
     void RestoreGeometry(const IniFile& settings);

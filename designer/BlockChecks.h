@@ -1,0 +1,27 @@
+// The checks that put warning texts on blocks: the parameter checks of
+// nested blocks and the conflict check of the top-level (event) blocks.
+// Warnings go through Block::SetWarning, so a block just dropped from a
+// palette keeps none until the focus has left it once.
+#pragma once
+
+#include "Block.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+extern const wxString WarnEmptyParameter;      // a value other than text is empty
+extern const wxString WarnFileMissing;         // file value: no file, no valid name
+extern const wxString WarnFileFieldNeverSet;   // file value names no store field
+extern const wxString WarnInvalidStoreName;    // "var" string combo: not a valid name
+extern const wxString WarnNotNumberNorName;    // number combo: neither
+extern const wxString WarnConflictingEvent;    // same tool and values as an earlier one
+
+// Parameter checks of every block after `head` in its chain and, recursively,
+// of their children. `variables` are the store fields of the whole worksheet
+// (CollectVariables over the root). Returns the number of warnings set.
+int CheckChainParameters(Block* head, const wxArrayString& variables);
+
+// Conflict check of the top-level blocks after `root`, then the parameter
+// checks of everything nested in them (the top-level blocks' own values are
+// not checked). Returns the number of warnings set.
+int CheckWorksheet(Block& root);
