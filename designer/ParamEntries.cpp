@@ -57,12 +57,12 @@ int32_t ShownNumber(const wxString& value, const wxString& mask)
 
 int32_t AliasListCode(size_t k)
 {
-    return INT32_MIN + int32_t(std::min<size_t>(k, 0xFF));
+    return INT32_MIN + int32_t(k);
 }
 
 int32_t VariableListCode(size_t j)
 {
-    return INT32_MIN + 0x100 + int32_t(std::min<size_t>(j, 0x3F));
+    return INT32_MIN + int32_t(AliasCodeCount + j);
 }
 
 bool IsListCode(int32_t number)
@@ -114,11 +114,15 @@ std::vector<ListEntry> GridComboEntries(const wxString& mask, int type,
 {
     std::vector<ListEntry> entries;
     std::vector<int32_t> numbers;
+    int32_t spare = ListCodeLimit;
     const wxArrayString labels = ComboAliasLabels(mask, &numbers);
     for (size_t k = 0; k < labels.size(); ++k) {
         ListEntry entry;
         entry.label = labels[k];
-        entry.number = type == PTYPE_STRING_COMBO ? AliasListCode(k) : numbers[k];
+        if (type != PTYPE_STRING_COMBO)
+            entry.number = numbers[k];
+        else
+            entry.number = k < AliasCodeCount ? AliasListCode(k) : spare++;
         entries.push_back(entry);
     }
     if (type != PTYPE_STRING_COMBO && type != PTYPE_NUMBER_COMBO)
@@ -127,7 +131,7 @@ std::vector<ListEntry> GridComboEntries(const wxString& mask, int type,
     for (size_t j = 0; j < sorted.size(); ++j) {
         ListEntry entry;
         entry.label = sorted[j];
-        entry.number = VariableListCode(j);
+        entry.number = j < VariableCodeCount ? VariableListCode(j) : spare++;
         entry.kind = ListEntry::VARIABLE;
         entries.push_back(entry);
     }

@@ -39,11 +39,14 @@ struct ListEntry {
 // List codes: reserved choice numbers of the entries that stand for texts.
 // They lie at the very bottom of the signed 32-bit range: 256 alias codes
 // from INT32_MIN, then 64 variable codes; every code is below
-// ListCodeLimit. Entries beyond these counts share the last code of their
-// range (a pick is always mapped back by the entry, never by its code).
+// ListCodeLimit. Entries beyond these counts get spare numbers from
+// ListCodeLimit upwards, so that every entry of a list keeps a number of
+// its own (the grid shows an entry by its number); a pick is always mapped
+// back by the entry, never by its number.
 constexpr int32_t ListCodeLimit = INT32_MIN + 0x140;
-int32_t AliasListCode(size_t k);
-int32_t VariableListCode(size_t j);
+constexpr size_t AliasCodeCount = 0x100, VariableCodeCount = 0x40;
+int32_t AliasListCode(size_t k);    // k < AliasCodeCount
+int32_t VariableListCode(size_t j); // j < VariableCodeCount
 bool IsListCode(int32_t number);
 
 // The entries of a choice property (pick only): every field of the mask

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 std::vector<wxString> Labels(const std::vector<ListEntry>& entries)
@@ -95,12 +97,28 @@ TEST(ParameterRules, ComboListsAndListCodes)
     EXPECT_EQ(Labels(ten), (std::vector<wxString>{"Ten", "Top"}));
     EXPECT_EQ(ten[1].number, 11);
 
-    // Codes stay within their own range however long the lists are.
     EXPECT_EQ(uint32_t(AliasListCode(255)), 0x800000FFu);
-    EXPECT_EQ(uint32_t(AliasListCode(300)), 0x800000FFu);
     EXPECT_EQ(uint32_t(VariableListCode(63)), 0x8000013Fu);
-    EXPECT_EQ(uint32_t(VariableListCode(70)), 0x8000013Fu);
-    EXPECT_TRUE(IsListCode(VariableListCode(70)));
+    EXPECT_TRUE(IsListCode(VariableListCode(63)));
+
+    // Beyond the codes' room every entry still has a number of its own, and
+    // none is a code of the other range.
+    wxArrayString many;
+    for (int j = 0; j < 70; ++j)
+        many.Add(wxString::Format("v%02d", j));
+    wxString aliases = "_>x";
+    for (int k = 0; k < 260; ++k)
+        aliases << wxString::Format(",A%d>%d", k, k);
+    const std::vector<ListEntry> big = GridComboEntries(aliases, PTYPE_STRING_COMBO, many);
+    ASSERT_EQ(big.size(), 330u);
+    std::set<int32_t> numbers;
+    for (const ListEntry& e : big)
+        numbers.insert(e.number);
+    EXPECT_EQ(numbers.size(), big.size());
+    EXPECT_EQ(uint32_t(big[255].number), 0x800000FFu);
+    EXPECT_FALSE(IsListCode(big[256].number));
+    EXPECT_EQ(uint32_t(big[260].number), 0x80000100u); // variable v00
+    EXPECT_FALSE(IsListCode(big[329].number));
     EXPECT_FALSE(IsListCode(INT32_MIN + 0x140));
     EXPECT_FALSE(IsListCode(0));
 }
