@@ -5,7 +5,6 @@
 #include "ParamTypes.h"
 #include "ToolInfo.h"
 
-#include <algorithm>
 
 namespace {
 
