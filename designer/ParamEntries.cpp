@@ -5,7 +5,6 @@
 #include "ParamTypes.h"
 #include "ToolInfo.h"
 
-
 namespace {
 
 // The fields of a mask split at every ',' with no escape character; an
