@@ -244,10 +244,15 @@ TEST_F(OpenCommand, FilesThatCannotBeOpenedLeaveAnEmptyScriptWithoutFile)
         {"future.vsk", "M9999", "",
          "This script is built for device M9999, but the configuration data\nfor that target "
          "have not been installed.\nThis script can not be opened at this time."},
+        // Listed at start-up, but its description file is gone since.
+        {"gone.vsk", "GONE", "",
+         "This script is built for device GONE, but the configuration data\nfor that target "
+         "have not been installed.\nThis script can not be opened at this time."},
         {"nomodel.vsk", "", "",
          "This script is built for device , but the configuration data\nfor that target have "
          "not been installed.\nThis script can not be opened at this time."},
     };
+    frame->target_list.Add("GONE - removed after start-up");
     const wxString previous = JoinPath(folder, "previous.vsk");
     for (const Case& c : cases) {
         // A saved script is open; the other file fails to load.

@@ -47,6 +47,7 @@ TEST_F(RoundTrip, SavedScriptComesBackAfterARestart)
     EXPECT_EQ(frame->m_textInfo->GetValue(), "Lamp and doorbell\nfor the hall");
     EXPECT_FALSE(frame->IsUnsaved());
     EXPECT_EQ(frame->undolist.size(), 1u);
+    ScreenshotIfAsked(frame, "reopened");
 
     // Saving the unchanged script again writes the same bytes.
     EXPECT_NO_DIALOG(Command(wxID_SAVE));

@@ -3,9 +3,13 @@
 #include "ToolInfo.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/time.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
 {
@@ -25,6 +29,30 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
         wxYield();
     EXPECT_EQ(dialog->GetPath(), m_path);
     return wxID_OK;
+}
+
+void ScreenshotIfAsked(wxWindow* window, const wxString& name)
+{
+    wxString shot;
+    if (!wxGetEnv("DESIGNER_SCREENSHOT", &shot))
+        return;
+    window->Show();
+    window->Raise();
+    // Only a picture for people to look at: give the X server and GTK's
+    // frame clock a moment to map and paint the window.
+    const wxLongLong until = wxGetLocalTimeMillis() + 500;
+    while (wxGetLocalTimeMillis() < until) {
+        wxTheApp->ProcessIdle();
+        wxYield();
+        wxMilliSleep(10);
+    }
+    const wxRect r = window->GetScreenRect();
+    wxScreenDC screen;
+    wxBitmap bitmap(r.GetSize());
+    wxMemoryDC dc(bitmap);
+    dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(shot + "-" + name + ".png", wxBITMAP_TYPE_PNG));
 }
 
 std::string ReadBytes(const wxString& path)

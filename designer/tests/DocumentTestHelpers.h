@@ -49,6 +49,10 @@ private:
     wxString* m_message;
 };
 
+// With DESIGNER_SCREENSHOT set, shows the window and saves a picture of it
+// as "<DESIGNER_SCREENSHOT>-<name>.png", for looking at it.
+void ScreenshotIfAsked(wxWindow* window, const wxString& name);
+
 std::string ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::string& bytes);
 

@@ -6,13 +6,12 @@
 #include "Folders.h"
 
 #include <wx/aboutdlg.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/app.h>
+#include <wx/button.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 namespace {
 
@@ -195,8 +194,7 @@ TEST_F(SaveDropDown, RealClicksOnBothParts)
     EXPECT_EQ(recording->popped, frame->SaveMenu.get());
 }
 
-// The About box: collects its texts and, with DESIGNER_SCREENSHOT set,
-// saves a picture of it there.
+// The About box: collects its texts (and takes a picture when asked).
 class ExpectAbout : public wxExpectModalBase<wxGenericAboutDialog, ExpectAbout> {
 public:
     ExpectAbout(wxString* title, wxArrayString* texts, wxSize* icon)
@@ -209,20 +207,8 @@ protected:
     {
         *m_title = dialog->GetTitle();
         Collect(dialog);
-        wxString shot;
-        if (wxGetEnv("DESIGNER_SCREENSHOT", &shot)) {
-            dialog->Show();
-            for (int i = 0; i < 5; ++i)
-                wxYield();
-            const wxRect r = dialog->GetScreenRect();
-            wxScreenDC screen;
-            wxBitmap bitmap(r.GetSize());
-            wxMemoryDC dc(bitmap);
-            dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-            dc.SelectObject(wxNullBitmap);
-            bitmap.SaveFile(shot + "-about.png", wxBITMAP_TYPE_PNG);
-            dialog->Hide();
-        }
+        ScreenshotIfAsked(dialog, "about");
+        dialog->Hide();
         return wxID_OK;
     }
 
@@ -258,6 +244,28 @@ TEST_F(DocumentWindow, AboutBox)
     EXPECT_NE(all.Find("Visual Programming Editor for Vesk."), wxNOT_FOUND) << all;
     EXPECT_NE(all.Find("Vesk Blocks Designer uses the wxWidgets GUI library"), wxNOT_FOUND) << all;
     EXPECT_EQ(icon, wxSize(64, 64));
+}
+
+// GTK's about boxes are not modal; ours is, and OK must end it.
+TEST_F(DocumentWindow, OkEndsTheModalAboutBox)
+{
+    for (int round = 0; round < 2; ++round) {
+        bool pressed = false;
+        wxTheApp->CallAfter([&pressed] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* about = dynamic_cast<wxGenericAboutDialog*>(window);
+                auto* ok = about ? dynamic_cast<wxButton*>(about->FindWindow(wxID_OK)) : nullptr;
+                if (ok && about->IsModal()) {
+                    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                    click.SetEventObject(ok);
+                    ok->ProcessWindowEvent(click);
+                    pressed = true;
+                }
+            }
+        });
+        Command(wxID_ABOUT);
+        EXPECT_TRUE(pressed) << round;
+    }
 }
 
 } // namespace
