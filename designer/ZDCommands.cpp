@@ -2,16 +2,245 @@
 // enabling, the Save drop-down and About.
 #include "ZDFrame.h"
 
-void ZDFrame::OnNew(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnOpen(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnSave(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnSaveAs(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event) { event.Skip(); }
-void ZDFrame::OnUpdateUI(wxUpdateUIEvent& event) { event.Skip(); }
-void ZDFrame::OnUndo(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnRedo(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::OnAbout(wxCommandEvent& event) { event.Skip(); }
-void ZDFrame::UndoStep() {}
-bool ZDFrame::IsToolButtonDropDown(wxAuiToolBarEvent&) { return false; }
-Block* ZDFrame::FindBlockLine(Block*, int) { return nullptr; }
-Block* ZDFrame::FindBlockWarning(Block*, const wxPoint&, const wxPoint&) { return nullptr; }
+#include "DocumentRules.h"
+#include "Folders.h"
+#include "Images.h"
+#include "Script.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/generic/aboutdlgg.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+const wxString ScriptWildcard = wxT("Vesk files (*.vsk)|*.vsk");
+
+void ShowOpenError(wxWindow* parent, const wxString& message)
+{
+    wxMessageBox(message, wxT("Error opening file"), wxOK | wxICON_ERROR | wxCENTRE, parent);
+}
+
+} // namespace
+
+void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay() || !SaveChangesFirst())
+        return;
+
+    if (target_list.size() > 1) {
+        int initial = 0;
+        for (size_t i = 0; i < target_list.size(); ++i) {
+            if (ModelOfEntry(target_list[i]).IsSameAs(target_model, false))
+                initial = int(i);
+        }
+        wxSingleChoiceDialog dialog(this,
+                                    wxT("Please select the target device or model for the new "
+                                        "script."),
+                                    wxT("Target selection"), target_list);
+        dialog.SetSelection(initial);
+        dialog.CentreOnParent();
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        const wxString model = ModelOfEntry(target_list[dialog.GetSelection()]);
+        if (model != target_model) {
+            // Blocks point at their tools, which the load frees.
+            EmptyWorksheet();
+            LoadTarget(model);
+        }
+    }
+
+    ResetDrag();
+    EmptyWorksheet();
+    m_textInfo->ChangeValue(DefaultDescription);
+    ResetUndo(wxString());
+    script_path.clear();
+    UpdateTitle();
+    SetStatusText(wxT("New script started"));
+    m_worksheet->Refresh();
+}
+
+void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay() || !SaveChangesFirst())
+        return;
+
+    wxFileDialog dialog(this, wxT("Load Script"), script_folder, wxEmptyString, ScriptWildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    const wxString path = dialog.GetPath();
+    script_folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
+
+    ResetDrag();
+    EmptyWorksheet();
+    m_textInfo->ChangeValue(wxString());
+
+    wxString description;
+    wxString design = ReadScript(path, &description);
+    if (design.empty()) {
+        ShowOpenError(this, wxT("This script could not be opened.\nThe file may not have been "
+                                "created with Vesk Blocks Designer"));
+    } else {
+        wxString model;
+        SplitTargetLine(design, &model);
+        if (model != target_model && !(IsTargetInstalled(model) && LoadTarget(model))) {
+            ShowOpenError(this, wxT("This script is built for device ") + model +
+                                    wxT(", but the configuration data\nfor that target have not "
+                                        "been installed.\nThis script can not be opened at this "
+                                        "time."));
+            design.clear();
+        }
+    }
+
+    int leftOut = 0;
+    if (design.empty()) {
+        // A later Save must ask for a file rather than write this design
+        // over the file that failed to load or over the previous script.
+        script_path.clear();
+    } else {
+        script_path = path;
+        UnSerializeAll(design, true);
+        leftOut = CountLeftOutBlocks(design, Root);
+        m_textInfo->ChangeValue(InfoTextOf(description));
+        if (IsOwnDescription(description))
+            m_notebook->SetSelection(4);
+    }
+    ResetUndo(SplitTargetLine(design));
+    UpdateTitle();
+    SetStatusText(wxT("Opened script"));
+    UpdateVirtualSize();
+    m_worksheet->Refresh();
+    RefreshParameters();
+
+    if (leftOut > 0) {
+        const wxString text =
+            leftOut == 1
+                ? wxT("1 block of this script uses a tool that the target %s does not have.\n"
+                      "It was left out; saving the script now removes it from the file.")
+                : wxT("%d blocks of this script use tools that the target %s does not have.\n"
+                      "They were left out; saving the script now removes them from the file.");
+        const wxString message = leftOut == 1 ? wxString::Format(text, target_model)
+                                              : wxString::Format(text, leftOut, target_model);
+        wxMessageBox(message, wxT("Vesk Blocks Designer"), wxOK | wxICON_WARNING | wxCENTRE,
+                     this);
+    }
+}
+
+void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay())
+        return;
+    if (script_path.empty() || !wxFileExists(script_path)) {
+        if (!ChooseSavePath())
+            return;
+        UpdateTitle();
+    }
+    SetBlockFocus(nullptr, true);
+    if (!WriteScriptOrReport()) {
+        SetStatusText(wxString());
+        return;
+    }
+    SetStatusText(wxT("Saved script"));
+    History().MarkSaved();
+}
+
+void ZDFrame::OnSaveAs(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay() || !ChooseSavePath())
+        return;
+    UpdateTitle();
+    if (!WriteScriptOrReport()) {
+        SetStatusText(wxString());
+        return;
+    }
+    SetStatusText(wxT("Saved script"));
+    History().MarkSaved();
+}
+
+bool ZDFrame::IsToolButtonDropDown(wxAuiToolBarEvent& event)
+{
+    const wxRect rect = m_toolbar->GetToolRect(event.GetId());
+    return IsDropDownArrowClick(rect.x, rect.height, event.GetClickPoint().x);
+}
+
+void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)
+{
+    if (!IsToolButtonDropDown(event)) {
+        wxCommandEvent save(wxEVT_TOOL, wxID_SAVE);
+        save.SetEventObject(m_toolbar);
+        OnSave(save);
+        return;
+    }
+    const wxRect rect = m_toolbar->GetToolRect(wxID_SAVE);
+    const wxPoint at = m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1);
+    PopupMenu(SaveMenu.get(), at);
+}
+
+void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
+{
+    const int bits = History().ToolBits();
+    if (bits == ui_state)
+        return;
+    if (m_toolbar) {
+        m_toolbar->EnableTool(wxID_SAVE, (bits & UndoHistory::TOOL_SAVE) != 0);
+        m_toolbar->EnableTool(wxID_UNDO, (bits & UndoHistory::TOOL_UNDO) != 0);
+        m_toolbar->EnableTool(wxID_REDO, (bits & UndoHistory::TOOL_REDO) != 0);
+        m_toolbar->Refresh(false);
+    }
+    ui_state = bits;
+}
+
+void ZDFrame::UndoStep()
+{
+    if (undo_index <= 0)
+        return;
+    SetBlockFocus(nullptr, false);
+    wxString entry;
+    if (History().StepBack(entry))
+        ShowSnapshot(entry);
+}
+
+void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay())
+        return;
+    if (undo_index <= 0) {
+        SetStatusText(wxString());
+        return;
+    }
+    UndoStep();
+    SetStatusText(wxT("Recent action undone"));
+}
+
+void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
+{
+    if (IsDragUnderWay())
+        return;
+    if (undo_index >= int(undolist.size())) {
+        SetStatusText(wxString());
+        return;
+    }
+    SetBlockFocus(nullptr, false);
+    wxString entry;
+    if (History().StepForward(entry))
+        ShowSnapshot(entry);
+    SetStatusText(wxT("Recently \"undone\" action re-done"));
+}
+
+void ZDFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
+{
+    SetStatusText(wxString());
+    wxAboutDialogInfo info;
+    info.SetName(wxT("Vesk Blocks Designer"));
+    info.SetVersion(wxT("7606M"));
+    info.SetDescription(wxT("Visual Programming Editor for Vesk."));
+    info.SetIcon(GetAboutIcon());
+    info.AddDeveloper(wxT("Vesk Blocks Designer uses the wxWidgets GUI library"));
+    // GTK's own about box is not modal; this one is, like on other systems.
+    wxGenericAboutDialog dialog(info, nullptr);
+    dialog.ShowModal();
+}

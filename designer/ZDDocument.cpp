@@ -1,15 +1,15 @@
-// The document side of the main window that start-up and closing need:
-// title, model line, design text, undo history and the save prompt.
+// The document side of the main window: title, model line, design text,
+// undo history, the save prompt, the save dialog and writing the file.
 #include "ZDFrame.h"
 
 #include "DesignText.h"
+#include "DocumentRules.h"
 #include "Script.h"
 
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-
-#include <algorithm>
 
 wxString ZDFrame::SplitTargetLine(const wxString& text, wxString* model) const
 {
@@ -18,12 +18,7 @@ wxString ZDFrame::SplitTargetLine(const wxString& text, wxString* model) const
 
 void ZDFrame::UpdateTitle()
 {
-    wxString name = wxT("(new script)");
-    if (!script_path.empty()) {
-        const wxString file = script_path.AfterLast('\\').AfterLast('/');
-        name = file.Find('.') == wxNOT_FOUND ? wxString() : file.BeforeLast('.');
-    }
-    SetTitle(wxT("Vesk Blocks [") + target_model + wxT("] - ") + name);
+    SetTitle(DocumentTitle(target_model, script_path));
 }
 
 wxString& ZDFrame::SerializeAll(wxString& out, bool withAudio) const
@@ -34,39 +29,57 @@ wxString& ZDFrame::SerializeAll(wxString& out, bool withAudio) const
 
 void ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
 {
-    FocusBlock = nullptr;
+    EmptyWorksheet();
     wxString model = target_model;
     ::UnSerializeAll(text, Root, Tools, withAudio, audio_tracks, create_playlist, &model);
     target_model = model;
-    // Laying the blocks out and rendering their faces is the worksheet's.
+    for (Block* block = Root.m_next; block; block = block->m_next) {
+        FormatBlock(block, false);
+        UpdateBitmapTree(block);
+    }
+}
+
+void ZDFrame::EmptyWorksheet()
+{
+    // The focus goes first: leaving a block writes the grid's values into
+    // it, which must happen while it still exists.
+    SetBlockFocus(nullptr, false);
+    FocusBlock = nullptr;
+    Root.DeleteChain();
+}
+
+void ZDFrame::ShowSnapshot(const wxString& snapshot)
+{
+    UnSerializeAll(snapshot, false);
+    m_worksheet->Refresh(true);
+}
+
+Block* ZDFrame::FindBlockLine(Block* head, int line)
+{
+    return FindBlockOfLine(head, line);
+}
+
+Block* ZDFrame::FindBlockWarning(Block* head, const wxPoint& point, const wxPoint& offset)
+{
+    const int width = ErrorMark && ErrorMark->IsOk() ? ErrorMark->GetWidth() : 25;
+    const int height = ErrorMark && ErrorMark->IsOk() ? ErrorMark->GetHeight() : 23;
+    return FindBlockAtMark(head, point.x, point.y, offset.x, offset.y, width, height);
+}
+
+UndoHistory ZDFrame::History()
+{
+    return UndoHistory(undolist, undo_index, saved_index, modified);
 }
 
 void ZDFrame::ResetUndo(const wxString& snapshot)
 {
-    undolist.Clear();
-    undolist.Add(snapshot);
-    undo_index = 1;
-    saved_index = 1;
-    modified = false;
+    History().Reset(snapshot);
 }
 
 void ZDFrame::RecordSnapshot()
 {
     wxString text;
-    SerializeAll(text, false);
-    const int count = int(undolist.size());
-    if (undo_index < count) {
-        undolist.RemoveAt(size_t(std::max(undo_index, 0)), size_t(count - std::max(undo_index, 0)));
-        modified = true;
-    }
-    if (undo_index > 0 && text == undolist[size_t(undo_index - 1)])
-        return;
-    while (undolist.size() > 100) {
-        undolist.RemoveAt(0);
-        --saved_index;
-    }
-    undolist.Add(text);
-    undo_index = int(undolist.size());
+    History().Record(SerializeAll(text, false));
 }
 
 bool ZDFrame::IsUnsaved() const
@@ -94,18 +107,35 @@ int ZDFrame::AskSaveChanges(bool noPrompt)
     return wxYES;
 }
 
+bool ZDFrame::SaveChangesFirst()
+{
+    const int answer = AskSaveChanges(false);
+    if (answer == wxCANCEL)
+        return false;
+    return answer != wxYES || WriteScriptOrReport();
+}
+
 bool ZDFrame::ChooseSavePath()
 {
-    wxFileDialog dialog(this, wxT("Save Script"), script_folder, wxEmptyString,
-                        wxT("Vesk files (*.vsk)|*.vsk"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
-        return false;
-    wxFileName name(dialog.GetPath());
-    if (!name.HasExt())
-        name.SetExt(wxT("vsk"));
-    script_path = name.GetFullPath();
-    script_folder = name.GetPath(wxPATH_GET_VOLUME);
-    return true;
+    for (;;) {
+        wxFileDialog dialog(this, wxT("Save Script"), script_folder, wxEmptyString,
+                            wxT("Vesk files (*.vsk)|*.vsk"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+            return false;
+        bool added = false;
+        const wxString path = WithScriptExtension(dialog.GetPath(), &added);
+        // The dialog asked about overwriting the name as typed; the name
+        // with the extension may be another file that exists.
+        if (added && wxFileExists(path) &&
+            wxMessageBox(wxString::Format(
+                             wxT("File '%s' already exists, do you really want to overwrite it?"),
+                             path),
+                         wxT("Confirm"), wxYES_NO | wxICON_QUESTION | wxCENTRE, this) != wxYES)
+            continue;
+        script_path = path;
+        script_folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
+        return true;
+    }
 }
 
 bool ZDFrame::WriteScriptFile()
@@ -113,4 +143,13 @@ bool ZDFrame::WriteScriptFile()
     wxString design;
     SerializeAll(design, true);
     return WriteScript(script_path, target_model, Root, Tools, design, m_textInfo->GetValue());
+}
+
+bool ZDFrame::WriteScriptOrReport()
+{
+    if (WriteScriptFile())
+        return true;
+    wxMessageBox(wxString::Format(wxT("The script could not be saved to\n%s"), script_path),
+                 wxT("Vesk Blocks Designer"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "ZDFrame.h"
 
+#include "DocumentRules.h"
 #include "Folders.h"
 #include "Images.h"
 #include "Script.h"
@@ -14,8 +15,6 @@
 #include <wx/settings.h>
 
 namespace {
-
-const wxString DefaultDescription = wxT("Created with Vesk Blocks Designer [7606M]");
 
 wxString SettingsPath()
 {
@@ -179,21 +178,14 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
         design = ReadScript(script_path, &description);
         wxString model;
         SplitTargetLine(design, &model);
-        if (model != target_model) {
-            if (IsTargetInstalled(model))
-                LoadTarget(model);
-            else
-                design.clear();
-        }
+        if (model != target_model && !(IsTargetInstalled(model) && LoadTarget(model)))
+            design.clear();
         if (!design.empty()) {
             UnSerializeAll(design, true);
-            if (description.empty())
-                description = DefaultDescription;
-            m_textInfo->ChangeValue(description);
+            m_textInfo->ChangeValue(InfoTextOf(description));
             design = SplitTargetLine(design);
         }
-        // The worksheet's scroll area follows the blocks once the
-        // worksheet lays them out.
+        UpdateVirtualSize();
     }
     UpdateTitle();
     ResetUndo(design);
@@ -206,10 +198,8 @@ void ZDFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    if (answer == wxYES && !WriteScriptFile() && event.CanVeto()) {
+    if (answer == wxYES && !WriteScriptOrReport() && event.CanVeto()) {
         // Nothing is lost: the user may choose another file or discard.
-        wxMessageBox(wxString::Format(wxT("The script could not be saved to\n%s"), script_path),
-                     wxT("Vesk Blocks Designer"), wxOK | wxICON_ERROR | wxCENTRE, this);
         event.Veto();
         return;
     }

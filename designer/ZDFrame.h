@@ -9,6 +9,7 @@
 #include "ParamEntries.h"
 #include "ParamBounds.h"
 #include "ToolInfo.h"
+#include "UndoHistory.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -165,6 +166,20 @@ public:
     // The save dialog; on OK sets script_path (".vsk" added when it has no
     // extension) and the script folder. False on Cancel.
     bool ChooseSavePath();
+
+    // ZDDocument.cpp, ZDCommands.cpp
+    // The undo rules over undolist, undo_index, saved_index and modified.
+    UndoHistory History();
+    // WriteScriptFile, telling the user when the file could not be written.
+    bool WriteScriptOrReport();
+    // Offers to save unsaved changes before the document is replaced or
+    // closed, and writes the file on Yes; false when the caller must stop
+    // (cancelled, or the file could not be written).
+    bool SaveChangesFirst();
+    // Frees every block, clearing the focus first (without a snapshot).
+    void EmptyWorksheet();
+    // Shows an undo list entry on the worksheet.
+    void ShowSnapshot(const wxString& snapshot);
 
     // --- Build and export (ZDExport.cpp) ---------------------------------
     void OnExport(wxCommandEvent& event) override;

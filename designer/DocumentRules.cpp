@@ -1,0 +1,111 @@
+#include "DocumentRules.h"
+
+#include <wx/filename.h>
+
+#include <cstdlib>
+
+const wxString DefaultDescription = wxT("Created with Vesk Blocks Designer [7606M]");
+
+wxString DocumentTitle(const wxString& model, const wxString& scriptPath)
+{
+    wxString name = wxT("(new script)");
+    if (!scriptPath.empty()) {
+        // Paths written on either system name the file after the last
+        // separator of either kind.
+        const wxString file = scriptPath.AfterLast('\\').AfterLast('/');
+        name = file.Find('.') == wxNOT_FOUND ? wxString() : file.BeforeLast('.');
+    }
+    return wxT("Vesk Blocks [") + model + wxT("] - ") + name;
+}
+
+wxString InfoTextOf(const wxString& description)
+{
+    return description.empty() ? DefaultDescription : description;
+}
+
+bool IsOwnDescription(const wxString& description)
+{
+    static const wxString ours = wxT("Created with Vesk Blocks Designer");
+    return !description.empty() && !description.Left(ours.length()).IsSameAs(ours, false);
+}
+
+wxString WithScriptExtension(const wxString& path, bool* added)
+{
+    wxFileName name(path);
+    const bool add = !name.HasExt() || name.GetExt().empty();
+    if (added)
+        *added = add;
+    if (!add)
+        return path;
+    name.SetExt(wxT("vsk"));
+    return name.GetFullPath();
+}
+
+bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX)
+{
+    return clickX > toolLeft + toolHeight;
+}
+
+namespace {
+
+int CountBlocks(const Block* first)
+{
+    int count = 0;
+    for (const Block* b = first; b; b = b->m_next)
+        count += 1 + (b->m_children ? CountBlocks(b->m_children->m_next) : 0);
+    return count;
+}
+
+} // namespace
+
+int CountLeftOutBlocks(const wxString& design, const Block& root)
+{
+    int lines = 0;
+    size_t start = 0;
+    while (start < design.length()) {
+        size_t end = design.find('\n', start);
+        if (end == wxString::npos)
+            end = design.length();
+        const wxString line = design.substr(start, end - start);
+        start = end + 1;
+        // Lines without a TAB (the model line, empty lines) and the audio
+        // lines are no blocks.
+        if (line.find('\t') == wxString::npos)
+            continue;
+        const long number = std::strtol(line.BeforeFirst('\t').utf8_str(), nullptr, 10);
+        if (number != -1 && number != -2)
+            ++lines;
+    }
+    const int left = lines - CountBlocks(root.m_next);
+    return left > 0 ? left : 0;
+}
+
+Block* FindBlockOfLine(Block* head, int line)
+{
+    for (Block* b = head->m_next; b; b = b->m_next) {
+        if (b->m_children && b->m_children->m_next) {
+            if (Block* inner = FindBlockOfLine(b->m_children, line))
+                return inner;
+        }
+        if (b->m_firstline <= line && b->m_lastline >= line)
+            return b;
+    }
+    return nullptr;
+}
+
+Block* FindBlockAtMark(Block* head, int x, int y, int offsetX, int offsetY, int markWidth,
+                       int markHeight)
+{
+    for (Block* b = head->m_next; b; b = b->m_next) {
+        const int left = b->m_x + offsetX;
+        const int top = b->m_y + offsetY;
+        if (b->m_children && b->m_children->m_next) {
+            if (Block* inner =
+                    FindBlockAtMark(b->m_children, x, y, left, top, markWidth, markHeight))
+                return inner;
+        }
+        if (x >= left && x < left + markWidth && y >= top && y < top + markHeight)
+            return b;
+    }
+    return nullptr;
+}
