@@ -77,7 +77,8 @@ public:
         std::map<std::string, int> written; // event name -> line of its function
         for (const EventFunc& event : program.events)
             CompileEvent(event, written);
-        if (options_.warnUnused)
+        // After an error some uses may not have been read: no guesses then.
+        if (options_.warnUnused && !diagnostics_.HasErrors())
             for (const FieldInfo& field : fields_)
                 if (!field.used)
                     diagnostics_.Warning(field.line, DIAG_UNUSED_FIELD,

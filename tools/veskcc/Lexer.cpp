@@ -11,8 +11,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* const kSymbols[] = { "+=", "==", "!=", "<=", ">=", "&&", "||", "(", ")", "{", "}",
                                  ",",  ";",  "=",  "<",  ">",  "+",  "-",  "!" };
 
-std::string CharacterText(unsigned char c)
+std::string CharacterText(const std::string& line, size_t pos)
 {
+    const unsigned char c = (unsigned char)line[pos];
+    const size_t length = Utf8CharLength(line, pos);
+    if (c >= 0x80 && length > 0)
+        return "'" + line.substr(pos, length) + "'";
     // A colon would cut the message where the designer reads it.
     if (c == ':')
         return "a colon";
@@ -176,7 +180,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
             }
             if (token.kind != Token::Symbol) {
                 diagnostics.Error(lineNumber, DIAG_CHARACTER,
-                                  CharacterText((unsigned char)c) +
+                                  CharacterText(line, i) +
                                       " may only stand inside a text literal or a comment");
                 return false;
             }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -64,41 +65,37 @@ bool IsName(const std::string& text)
 
 bool ReadEvents(const IniFile& file, TargetModel& target, std::string& error)
 {
-    ToolInfo tools;
-    ReadTargetTools(file, tools);
-    // The list holds the newest tool first; events are kept in file order.
-    std::vector<const ToolInfo*> eventTools;
-    for (const ToolInfo* tool = tools.next; tool; tool = tool->next)
-        if (tool->category == "event")
-            eventTools.insert(eventTools.begin(), tool);
-    bool ok = true;
-    for (const ToolInfo* tool : eventTools) {
+    // Only the event tools matter here, read as the designer reads them.
+    const TargetCategory& events = target_categories[0];
+    for (int index = 0;; ++index) {
+        const wxString key = file.GetKey(events.section, index);
+        if (key.empty())
+            break;
+        const std::unique_ptr<ToolInfo> tool(
+            NewToolRecord(file, events.word, key, file.GetString(events.section, key)));
         const std::string header = tool->templates[TEMPLATE_EVENT].utf8_string();
         std::vector<Token> tokens;
         Diagnostics ignored;
         TargetEvent event;
         if (!LexLine(header, 0, tokens, ignored) ||
             !ParseEventHeader(tokens, event.name, event.parameter)) {
-            error = "the event tool '" + tool->key.utf8_string() +
+            error = "the event tool '" + key.utf8_string() +
                     "' has no header of the form 'event NAME(PARAMETER)'";
-            ok = false;
-            break;
+            return false;
         }
         event.name = LowerName(event.name);
         event.boot = (tool->flags & TFLAG_BOOT) != 0;
         if (target.FindEvent(event.name)) {
             error = "two event tools open the event function '" + event.name + "'";
-            ok = false;
-            break;
+            return false;
         }
         target.events.push_back(event);
     }
-    DeleteToolList(tools);
-    if (ok && target.events.empty()) {
+    if (target.events.empty()) {
         error = "the target names no events";
-        ok = false;
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool ReadFunctions(const IniFile& file, TargetModel& target, std::string& error)

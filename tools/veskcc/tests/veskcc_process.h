@@ -16,6 +16,14 @@ std::string VeskccPath();
 // Runs veskcc with the arguments in `folder` and collects both outputs.
 VeskccRun RunVeskcc(const std::vector<std::string>& args, const std::string& folder);
 
+// One run of many: its arguments and its own folder.
+struct VeskccJob {
+    std::vector<std::string> args;
+    std::string folder;
+};
+// Runs the jobs, several at a time; the results in the jobs' order.
+std::vector<VeskccRun> RunVeskccJobs(const std::vector<VeskccJob>& jobs);
+
 // The text cut into lines (without their line ends).
 std::vector<std::string> SplitLines(const std::string& text);
 

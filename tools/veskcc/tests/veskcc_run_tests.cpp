@@ -183,13 +183,22 @@ TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
           InPress("if n_x == {\n    wait(1)\n}\nelse {\n    wait(2)\n}\nwait(n_z)"),
           { { 4, 29 }, { 10, 17 } } },
     };
+    // Each case in a folder of its own, compiled side by side.
+    std::vector<VeskccJob> jobs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const VeskccRun run = Compile(c.script);
-        EXPECT_EQ(ReadDiagnostics(run.err), c.expected) << run.err << ShowScript(c.script);
+        const std::string caseFolder = folder.File(std::to_string(jobs.size()));
+        mkdir(caseFolder.c_str(), 0700);
+        WriteFileBytes(caseFolder + "/s.vsk", c.script);
+        jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
+    }
+    const std::vector<VeskccRun> runs = RunVeskccJobs(jobs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const VeskccRun& run = runs[i];
+        EXPECT_EQ(ReadDiagnostics(run.err), cases[i].expected) << run.err << ShowScript(cases[i].script);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_FALSE(OutputExists()) << "no compiled file after an error";
+        EXPECT_TRUE(ReadFileBytes(jobs[i].folder + "/out.zkv").empty()) << "no compiled file after an error";
     }
 }
 
@@ -265,16 +274,22 @@ TEST_F(VeskccRunTest, ValidScriptsCompileClean)
           "event boot() {\n}\nevent press(button) {\n}\nevent release() {\n}\nevent hold(button) {\n}\n"
           "event timer(timer) {\n}\nevent audioend() {\n}\n" },
     };
+    std::vector<VeskccJob> jobs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const VeskccRun run = Compile(c.script);
-        EXPECT_EQ(run.err, "") << ShowScript(c.script);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out, "");
-        const std::string bytes = ReadFileBytes(folder.File("out.zkv"));
-        EXPECT_EQ(zkv_filesize(folder.File("out.zkv").c_str()), bytes.size())
+        const std::string caseFolder = folder.File(std::to_string(jobs.size()));
+        mkdir(caseFolder.c_str(), 0700);
+        WriteFileBytes(caseFolder + "/s.vsk", c.script);
+        jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
+    }
+    const std::vector<VeskccRun> runs = RunVeskccJobs(jobs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(runs[i].err, "") << ShowScript(cases[i].script);
+        EXPECT_EQ(runs[i].exitCode, 0);
+        EXPECT_EQ(runs[i].out, "");
+        const std::string output = jobs[i].folder + "/out.zkv";
+        EXPECT_EQ(zkv_filesize(output.c_str()), ReadFileBytes(output).size())
             << "the device library accepts the header and its size";
-        std::remove(folder.File("out.zkv").c_str());
     }
 }
 
