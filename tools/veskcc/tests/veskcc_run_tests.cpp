@@ -10,7 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -411,20 +413,22 @@ TEST_F(VeskccRunTest, TargetFileGivesArgumentKinds)
     EXPECT_EQ(ReadDiagnostics(bad.err), (Expected{ { 2, 213 }, { 3, 103 }, { 5, 105 } })) << bad.err;
 }
 
-// The compiled file is replaced whole: a read-only folder leaves the old
-// file as it was and says so.
-TEST_F(VeskccRunTest, UnwritableOutputKeepsTheOldFile)
+// The compiled file is replaced whole: when that fails, what lay at the
+// output path stays as it was, no partial file is left beside it, and the
+// fault is said.
+TEST_F(VeskccRunTest, FailedOutputLeavesNothingBehind)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    mkdir(folder.File("locked").c_str(), 0700);
-    WriteFileBytes(folder.File("locked/out.zkv"), "old");
-    chmod(folder.File("locked").c_str(), 0500);
-    const VeskccRun run = Compile("event boot() {\n}\n", DesignerArgs("s.vsk", "locked/out.zkv"));
-    chmod(folder.File("locked").c_str(), 0700);
+    mkdir(folder.File("out.zkv").c_str(), 0700); // a folder where the file should go
+    WriteFileBytes(folder.File("out.zkv/kept"), "old");
+    const VeskccRun run = Compile("event boot() {\n}\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(ReadDiagnostics(run.err), (Expected{ { 0, 4 } })) << run.err;
-    EXPECT_EQ(ReadFileBytes(folder.File("locked/out.zkv")), "old");
+    EXPECT_EQ(ReadFileBytes(folder.File("out.zkv/kept")), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{ "out.zkv", "s.vsk" }));
 }
 
 } // namespace
