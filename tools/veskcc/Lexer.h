@@ -1,0 +1,40 @@
+// The words of one script line: names, numbers, text literals and symbols.
+#pragma once
+
+#include "Diagnostics.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct Token {
+    enum Kind { Name, Number, Text, Symbol, End };
+    Kind kind = End;
+    // Name: as written; Number: its digits; Text: the literal's bytes with
+    // the escapes undone; Symbol: the symbol itself.
+    std::string text;
+    // Byte columns of the token in its line (end is one past the last).
+    size_t begin = 0, end = 0;
+
+    bool Is(const char* symbol) const { return kind == Symbol && text == symbol; }
+    // True for a name equal to the word ignoring case.
+    bool IsWord(const char* word) const;
+    // How a message names the token: 'word', a number, a text literal, end of line.
+    std::string Describe() const;
+};
+
+// ASCII lower case, the form in which names are compared.
+std::string LowerName(const std::string& name);
+
+// True for the words that can name nothing else.
+bool IsReservedWord(const std::string& lowerName);
+
+// Length of the strictly valid UTF-8 character starting at `pos` (no
+// overlong forms, no surrogates, nothing above U+10FFFF); 0 when invalid.
+size_t Utf8CharLength(const std::string& text, size_t pos);
+
+// Splits one line (without its line end) into tokens followed by an End
+// token. Comments are dropped. On the first fault it reports it and
+// returns false; the tokens are then incomplete.
+bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens,
+             Diagnostics& diagnostics);

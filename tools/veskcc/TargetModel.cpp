@@ -1,0 +1,199 @@
+#include "TargetModel.h"
+
+#include "Folders.h"
+#include "IniFile.h"
+#include "Lexer.h"
+#include "Parser.h"
+#include "TargetFile.h"
+#include "ToolInfo.h"
+
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Argument kinds of the system functions that target/README.md documents,
+// in the form of a [SysFunc] line. A target file lists its own in its
+// [SysFunc] section; these serve the functions it leaves out.
+const char* const kDocumentedFunctions[][2] = {
+    { "sendkey", "number,number" },    { "sendtext", "text,number" },
+    { "output", "number,number" },     { "pulse", "number,number" },
+    { "play", "text,number,number" },  { "setvolume", "number,number" },
+    { "stopaudio", "number" },         { "wait", "number" },
+    { "beep", "number,number" },       { "settimer", "number,number" },
+    { "holdtime", "number,number" },   { "random", "number,number" },
+    { "strcat", "field,text" },        { "strequal", "text,text" },
+    { "playing", "" },                 { "ticks", "" },
+    { "linked", "" },
+};
+
+const char kSysFuncSection[] = "SysFunc";
+
+bool ParseKinds(const wxString& value, std::vector<ArgKind>& kinds, wxString& bad)
+{
+    kinds.clear();
+    if (value.Strip(wxString::both).empty())
+        return true;
+    wxStringTokenizer words(value, ",", wxTOKEN_RET_EMPTY_ALL);
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken().Strip(wxString::both).Lower();
+        if (word == "number")
+            kinds.push_back(ArgKind::Number);
+        else if (word == "text")
+            kinds.push_back(ArgKind::Text);
+        else if (word == "field")
+            kinds.push_back(ArgKind::TextField);
+        else {
+            bad = word;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsName(const std::string& text)
+{
+    std::vector<Token> tokens;
+    Diagnostics ignored;
+    return LexLine(text, 0, tokens, ignored) && tokens.size() == 2 &&
+           tokens[0].kind == Token::Name && !IsReservedWord(LowerName(text));
+}
+
+bool ReadEvents(const IniFile& file, TargetModel& target, std::string& error)
+{
+    // Only the event tools matter here, read as the designer reads them.
+    const TargetCategory& events = target_categories[0];
+    for (int index = 0;; ++index) {
+        const wxString key = file.GetKey(events.section, index);
+        if (key.empty())
+            break;
+        const std::unique_ptr<ToolInfo> tool(
+            NewToolRecord(file, events.word, key, file.GetString(events.section, key)));
+        const std::string header = tool->templates[TEMPLATE_EVENT].utf8_string();
+        std::vector<Token> tokens;
+        Diagnostics ignored;
+        TargetEvent event;
+        if (!LexLine(header, 0, tokens, ignored) ||
+            !ParseEventHeader(tokens, event.name, event.parameter)) {
+            error = "the event tool '" + key.utf8_string() +
+                    "' has no header of the form 'event NAME(PARAMETER)'";
+            return false;
+        }
+        event.name = LowerName(event.name);
+        event.boot = (tool->flags & TFLAG_BOOT) != 0;
+        if (target.FindEvent(event.name)) {
+            error = "two event tools open the event function '" + event.name + "'";
+            return false;
+        }
+        target.events.push_back(event);
+    }
+    if (target.events.empty()) {
+        error = "the target names no events";
+        return false;
+    }
+    return true;
+}
+
+bool ReadFunctions(const IniFile& file, TargetModel& target, std::string& error)
+{
+    const TargetSettings settings = ReadTargetSettings(file);
+    for (const wxString& written : settings.sysfuncs) {
+        const std::string name = LowerName(written.utf8_string());
+        if (!IsName(name) || name.size() > 255) {
+            error = "the system function name '" + written.utf8_string() + "' is not a valid name";
+            return false;
+        }
+        if (target.FindFunction(name))
+            continue; // named twice: one function
+        // A value no INI line can hold tells a missing key from an empty value.
+        const wxString missing = "\n";
+        wxString kinds = file.GetString(kSysFuncSection, wxString::FromUTF8(name), missing);
+        if (kinds == missing) {
+            kinds.clear();
+            bool documented = false;
+            for (const auto& entry : kDocumentedFunctions)
+                if (name == entry[0]) {
+                    kinds = entry[1];
+                    documented = true;
+                }
+            if (!documented) {
+                error = "the argument kinds of the system function '" + name +
+                        "' are not given in the [SysFunc] section";
+                return false;
+            }
+        }
+        SystemFunction function;
+        function.name = name;
+        wxString bad;
+        if (!ParseKinds(kinds, function.arguments, bad)) {
+            error = "the [SysFunc] line of '" + name + "' names the kind '" + bad.utf8_string() +
+                    "' (known kinds are number, text and field)";
+            return false;
+        }
+        if (function.arguments.size() > 255) {
+            error = "the system function '" + name + "' takes more than 255 arguments";
+            return false;
+        }
+        target.functions.push_back(function);
+    }
+    if (target.functions.size() > 255) {
+        error = "the target names more than 255 system functions";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const TargetEvent* TargetModel::FindEvent(const std::string& lowerName) const
+{
+    for (const TargetEvent& event : events)
+        if (event.name == lowerName)
+            return &event;
+    return nullptr;
+}
+
+const SystemFunction* TargetModel::FindFunction(const std::string& lowerName) const
+{
+    for (const SystemFunction& function : functions)
+        if (function.name == lowerName)
+            return &function;
+    return nullptr;
+}
+
+std::string TargetModel::EventList() const
+{
+    std::string list;
+    for (const TargetEvent& event : events)
+        list += (list.empty() ? "" : ", ") + event.name;
+    return list;
+}
+
+bool ReadTargetModel(const std::string& path, TargetModel& target, std::string& error)
+{
+    target = TargetModel();
+    const wxString widePath = wxString::FromUTF8(path);
+    target.model = wxFileName(widePath).GetName().utf8_string();
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed) ||
+        !std::ifstream(path, std::ios::binary).good()) {
+        error = "the target description cannot be read";
+        return false;
+    }
+    const IniFile file(widePath);
+    return ReadEvents(file, target, error) && ReadFunctions(file, target, error);
+}
+
+std::string TargetFolderOf(const std::string& exeFolder)
+{
+    return JoinPath(ProgramFolderOf(wxString::FromUTF8(exeFolder)), "target").utf8_string();
+}
+
+std::string FindTargetDescription(const std::string& targetFolder, const std::string& model)
+{
+    return FindTargetFile(wxString::FromUTF8(targetFolder), wxString::FromUTF8(model)).utf8_string();
+}

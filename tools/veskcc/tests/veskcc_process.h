@@ -1,0 +1,45 @@
+// Running the built compiler as a process, and the designer's reading of
+// its diagnostics, for the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct VeskccRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// The built program: $M2200_BUILD_DIR/bin/veskcc.
+std::string VeskccPath();
+
+// Runs veskcc with the arguments in `folder` and collects both outputs.
+VeskccRun RunVeskcc(const std::vector<std::string>& args, const std::string& folder);
+
+// One run of many: its arguments and its own folder.
+struct VeskccJob {
+    std::vector<std::string> args;
+    std::string folder;
+};
+// Runs the jobs, several at a time; the results in the jobs' order.
+std::vector<VeskccRun> RunVeskccJobs(const std::vector<VeskccJob>& jobs);
+
+// The text cut into lines (without their line ends).
+std::vector<std::string> SplitLines(const std::string& text);
+
+// What the designer reads from an error-output line with its regular
+// expression: the line number and the error number; false when the line
+// is no diagnostic for it.
+bool DesignerReadsDiagnostic(const std::string& line, int& lineNumber, int& errorNumber);
+
+// A fresh folder under the temporary folder, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
