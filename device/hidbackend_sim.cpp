@@ -360,8 +360,9 @@ public:
         out.clear();
         for (size_t i = 0; i < control.extra.size(); ++i)
             out.push_back({kExtraPathPrefix + std::to_string(i), M2200_VID, M2200_PID});
-        SimDongleState state;
-        if (load_state(state)) out.push_back({kDonglePath, M2200_VID, M2200_PID});
+        // A refused state file shows when the dongle is opened: it does not
+        // open, so the programs find no dongle.
+        out.push_back({kDonglePath, M2200_VID, M2200_PID});
         if (control.list_twice) {
             std::vector<HidInterfaceInfo> once(out);
             out.insert(out.end(), once.begin(), once.end());
