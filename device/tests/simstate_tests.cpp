@@ -114,7 +114,7 @@ TEST(SimStateText, RefusesAnythingElseNamingTheLine) {
     }
 }
 
-TEST(SimPauses, LieEndToEndUnlessTheCallerIsLate) {
+TEST(SimPauses, LieEndToEndUnlessTheCallerComesBackLate) {
     using std::chrono::milliseconds;
     const SimClock::time_point t0 = SimClock::time_point() + std::chrono::hours(1);
     const struct {
@@ -122,11 +122,12 @@ TEST(SimPauses, LieEndToEndUnlessTheCallerIsLate) {
     } cases[] = {
         {0, 0, 5, 5},
         {0, 1, 5, 5},       // overslept or busy for 1 ms: the next pause is shorter
-        {0, 4, 5, 5},
-        {0, 5, 5, 10},      // a whole pause late: starts afresh
+        {0, 7, 5, 5},       // woken 7 ms late: this pause is over at once
+        {0, 99, 50, 50},
+        {0, 100, 5, 105},   // back 100 ms late: starts afresh
         {0, 60000, 50, 60050},
         {10, 3, 5, 15},     // asked before the previous end: after it
-        {0, 2, 0, 2},
+        {0, 2, 0, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(next_pause_end(t0 + milliseconds(c.previous_end), t0 + milliseconds(c.now), unsigned(c.ms)),
