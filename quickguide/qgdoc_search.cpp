@@ -346,7 +346,7 @@ private:
 
     const SearchPattern& pattern_;
     const char* text_;
-    bool plain_ = false;           // neither folded nor wildcards: text and length unknown
+    bool plain_ = false;           // no folds, no wildcards: the text is searched as it is
     size_t length_ = 0;
     size_t invalid_end_ = 0;
     bool done_ = false;
