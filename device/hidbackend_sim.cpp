@@ -57,7 +57,7 @@ void report_problem(const std::string &message) {
 class TraceFile {
 public:
     void Line(const char *text, size_t length) {
-        if (!file_ && !Open()) return;
+        if (!file_ && (unwritable_ || !Open())) return;
         fwrite(text, 1, length, file_);
         fputc('\n', file_);
         if (users_ == 0) Close();  // a pause between two devices
@@ -73,6 +73,7 @@ public:
     void Close() {
         if (file_) fclose(file_);
         file_ = nullptr;
+        unwritable_ = false;
     }
     void Reset() {
         Close();
@@ -84,11 +85,14 @@ private:
         std::string path = env("M2200_SIM_TRACE");
         if (path.empty()) return false;
         file_ = fopen(path.c_str(), "ab");
+        // Tried again only once the devices are closed, not for every line.
+        unwritable_ = !file_ && users_ > 0;
         return file_ != nullptr;
     }
 
     FILE *file_ = nullptr;
     int users_ = 0;
+    bool unwritable_ = false;
 } trace_file;
 
 void trace(const std::string &line) { trace_file.Line(line); }
