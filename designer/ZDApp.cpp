@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 ZDApp* theZDApp = nullptr;
@@ -34,8 +35,12 @@ void ZDApp::SetUpFolders(const wxString& exeFolder, const wxString& userDataFold
     program_folder = ProgramFolderOf(exe_folder);
     target_folder = JoinPath(program_folder, "target");
     user_data_folder = userDataFolder;
-    if (!wxDirExists(user_data_folder))
+    if (!wxDirExists(user_data_folder)) {
+        // A folder that cannot be made only means settings are not kept;
+        // the toolkit would otherwise greet the user with an error box.
+        wxLogNull quiet;
         wxMkdir(user_data_folder);
+    }
     settings_path = JoinPath(user_data_folder, "VeskBlocks.ini");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);

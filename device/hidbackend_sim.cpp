@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <chrono>
+#include <set>
 #include <thread>
 
 #include "hidfunctions.h"
@@ -14,6 +14,7 @@
 #include "m2200constants.h"
 #include "m2200device.h"
 #include "m2200sim.h"
+#include "simclock.h"
 #include "simstate.h"
 
 namespace {
@@ -43,21 +44,69 @@ std::string env(const char *name) {
     return value ? value : "";
 }
 
-void trace(const std::string &line) {
-    std::string path = env("M2200_SIM_TRACE");
-    if (path.empty()) return;
-    FILE *f = fopen(path.c_str(), "ab");
-    if (!f) return;
-    fprintf(f, "%s\r\n", line.c_str());
-    fclose(f);
+// Says once per process what keeps the simulated dongle from working, on
+// the error output: the programs themselves only see a device that is
+// missing or fails.
+void report_problem(const std::string &message) {
+    static std::set<std::string> reported;
+    if (reported.insert(message).second) fprintf(stderr, "M2200_SIM: %s\n", message.c_str());
 }
 
+// The trace file stays open while a simulated device is open, so that an
+// upload's ten thousand lines do not each open and close it.
+class TraceFile {
+public:
+    void Line(const char *text, size_t length) {
+        if (!file_ && (unwritable_ || !Open())) return;
+        fwrite(text, 1, length, file_);
+        fputc('\n', file_);
+        if (users_ == 0) Close();  // a pause between two devices
+    }
+    void Line(const std::string &text) { Line(text.data(), text.size()); }
+    void DeviceOpened() { ++users_; }
+    void DeviceClosed() {
+        if (users_ > 0 && --users_ == 0) Close();
+    }
+    void Flush() {
+        if (file_) fflush(file_);
+    }
+    void Close() {
+        if (file_) fclose(file_);
+        file_ = nullptr;
+        unwritable_ = false;
+    }
+    void Reset() {
+        Close();
+        users_ = 0;
+    }
+
+private:
+    bool Open() {
+        std::string path = env("M2200_SIM_TRACE");
+        if (path.empty()) return false;
+        file_ = fopen(path.c_str(), "ab");
+        // Tried again only once the devices are closed, not for every line.
+        unwritable_ = !file_ && users_ > 0;
+        return file_ != nullptr;
+    }
+
+    FILE *file_ = nullptr;
+    int users_ = 0;
+    bool unwritable_ = false;
+} trace_file;
+
+void trace(const std::string &line) { trace_file.Line(line); }
+
 void trace_report(char direction, const uint8_t report[HID_REPORT_SIZE]) {
-    char line[3 * HID_REPORT_SIZE + 2];
-    int pos = snprintf(line, sizeof line, "%c", direction);
-    for (int i = 0; i < HID_REPORT_SIZE; ++i)
-        pos += snprintf(line + pos, sizeof line - pos, " %02X", report[i]);
-    trace(line);
+    static const char hex[] = "0123456789ABCDEF";
+    char line[1 + 3 * HID_REPORT_SIZE];
+    line[0] = direction;
+    for (int i = 0; i < HID_REPORT_SIZE; ++i) {
+        line[1 + 3 * i] = ' ';
+        line[2 + 3 * i] = hex[report[i] >> 4];
+        line[3 + 3 * i] = hex[report[i] & 0xF];
+    }
+    trace_file.Line(line, sizeof line);
 }
 
 // Counts a write or read and tells whether an injected fault hits it.
@@ -82,10 +131,16 @@ void put_counter(uint8_t *r, uint16_t counter, uint8_t echo) {
 
 class SimConnectionBase : public HidConnection {
 public:
+    SimConnectionBase() { trace_file.DeviceOpened(); }
+    ~SimConnectionBase() override {
+        if (!closed_) trace_file.DeviceClosed();
+    }
+    // A write the device could not carry out fails like a lost report, and
+    // is not traced either.
     bool SetFeature(const uint8_t report[HID_REPORT_SIZE]) override {
         if (closed_ || write_fails()) return false;
+        if (!Receive(report)) return false;
         trace_report('W', report);
-        Receive(report);
         return true;
     }
     bool GetFeature(uint8_t report[HID_REPORT_SIZE]) override {
@@ -99,11 +154,13 @@ public:
         if (closed_) return false;
         closed_ = true;
         trace("close");
+        trace_file.DeviceClosed();
         return true;
     }
 
 protected:
-    virtual void Receive(const uint8_t *report) = 0;
+    // False when the device fails the write.
+    virtual bool Receive(const uint8_t *report) = 0;
     virtual void Reply(uint8_t *report) = 0;
 
 private:
@@ -116,7 +173,7 @@ public:
     explicit SimOtherDevice(const ExtraDevice &device) : device_(device) {}
 
 protected:
-    void Receive(const uint8_t *) override {}
+    bool Receive(const uint8_t *) override { return true; }
     void Reply(uint8_t *r) override {
         put_serial(r, device_.serial);
         r[8] = uint8_t(kProtocolVersion | (device_.type & 0x0F));
@@ -128,25 +185,19 @@ private:
 
 class SimDongle : public SimConnectionBase {
 public:
-    explicit SimDongle(const std::string &path)
-        : path_(path), state_(SimDongleState::Load(path)) {}
+    SimDongle(const std::string &path, const SimDongleState &state)
+        : path_(path), stored_(state), state_(state) {}
 
 protected:
-    void Receive(const uint8_t *r) override {
+    bool Receive(const uint8_t *r) override {
         uint8_t command = r[7];
         if (mode_ == UPLOAD && received_ < blocks_) {
             TakeBlock(r);
-            return;
+            return true;
         }
-        if (mode_ == UPLOAD && command == CMD_SCRIPT_DONE) {
-            FinishUpload();
-            return;
-        }
+        if (mode_ == UPLOAD && command == CMD_SCRIPT_DONE) return FinishUpload();
         mode_ = SELECT;
-        if (command != 0) {
-            Command(r);
-            return;
-        }
+        if (command != 0) return Command(r);
         selector_ = r[4];
         index_ = r[2];
         uint16_t value = uint16_t(r[1] << 8 | r[3]);
@@ -155,12 +206,13 @@ protected:
             pending_[index_] = value;
             if (r[8] == 1) {
                 state_.actions[selector_].assign(pending_, pending_ + index_ + 1);
-                Save();
+                return Store();
             }
         } else if (selector_ == SEL_FLAGS && value != 0) {
             state_.flags = value;
-            Save();
+            return Store();
         }
+        return true;
     }
 
     void Reply(uint8_t *r) override {
@@ -195,7 +247,7 @@ protected:
 private:
     enum Mode { SELECT, SCRIPT_INFO, UPLOAD, UPLOAD_REFUSED };
 
-    void Command(const uint8_t *r) {
+    bool Command(const uint8_t *r) {
         uint8_t slot = r[4];
         uint16_t serial = uint16_t((r[5] | r[6] << 8) & 0x7FFF);
         uint16_t pin = uint16_t(r[1] << 8 | r[3]);
@@ -206,14 +258,14 @@ private:
             if (slot < 6 && serial != 0 && pin == calc_pin(serial)) {
                 state_.links[slot] = serial;
                 state_.actions[slot].clear();
-                Save();
+                return Store();
             }
             break;
         case CMD_UNBIND:
             if (slot < 6 && serial != 0 && state_.links[slot] == serial) {
                 state_.links[slot] = 0;
                 state_.actions[slot].clear();
-                Save();
+                return Store();
             }
             break;
         case CMD_CLEAR_LINKS:
@@ -221,25 +273,35 @@ private:
                 state_.links[i] = 0;
                 state_.actions[i].clear();
             }
-            Save();
-            break;
+            return Store();
         case CMD_SCRIPT_INFO:
             if (scripts) mode_ = SCRIPT_INFO;
             break;
-        case CMD_SCRIPT_UPLOAD:
+        case CMD_SCRIPT_UPLOAD: {
             if (!scripts) break;
             if (control.never_ready) {
                 mode_ = UPLOAD_REFUSED;
                 break;
             }
-            mode_ = UPLOAD;
             blocks_ = uint16_t(r[5] | r[6] << 8);
+            // An upload whose end could not be kept is refused at its start:
+            // the end request's failure would go unnoticed. Clearing a
+            // dongle without a script changes nothing and needs no file.
+            std::string error;
+            bool changes = blocks_ != 0 || !state_.script.empty();
+            if (changes && !CanStoreSimState(path_, error)) {
+                ReportStoreProblem(error);
+                return false;
+            }
+            mode_ = UPLOAD;
             received_ = 0;
             upload_.clear();
             break;
+        }
         default:
             break;  // standby, LEDs and the like change nothing the tools see
         }
+        return true;
     }
 
     void TakeBlock(const uint8_t *r) {
@@ -248,17 +310,36 @@ private:
         ++received_;
     }
 
-    void FinishUpload() {
+    bool FinishUpload() {
         mode_ = SELECT;
-        if (received_ != blocks_) return;  // an unfinished upload changes nothing
-        state_.script = upload_;
-        state_.active = !upload_.empty();
-        Save();
+        if (received_ != blocks_) return true;  // an unfinished upload changes nothing
+        state_.script.swap(upload_);
+        upload_.clear();
+        state_.active = !state_.script.empty();
+        return Store();
     }
 
-    void Save() { state_.Save(path_); }
+    // Keeps a change in the state file at the end of the exchange that made
+    // it. A change that cannot be kept is undone and fails that exchange, as
+    // a real dongle that did not take it would.
+    bool Store() {
+        if (state_ == stored_) return true;
+        std::string error;
+        if (!StoreSimState(path_, state_.Text(), error)) {
+            ReportStoreProblem(error);
+            state_ = stored_;
+            return false;
+        }
+        stored_ = state_;
+        return true;
+    }
+
+    void ReportStoreProblem(const std::string &error) {
+        report_problem("the simulated dongle's state cannot be stored in '" + path_ + "': " + error);
+    }
 
     std::string path_;
+    SimDongleState stored_;  // as the state file holds it
     SimDongleState state_;
     Mode mode_ = SELECT;
     uint8_t selector_ = 0, index_ = 0;
@@ -267,12 +348,24 @@ private:
     std::vector<uint8_t> upload_;
 };
 
+// The state file M2200_SIM names, or why it is refused; a refused file is
+// reported once and never written.
+bool load_state(SimDongleState &state) {
+    std::string path = env("M2200_SIM"), error;
+    if (LoadSimState(path, state, error)) return true;
+    report_problem("'" + path + "' is not a simulated dongle's state file (" + error +
+                   "); it is left as it is and no dongle is simulated.");
+    return false;
+}
+
 class SimBackend : public HidBackend {
 public:
     bool Enumerate(std::vector<HidInterfaceInfo> &out) override {
         out.clear();
         for (size_t i = 0; i < control.extra.size(); ++i)
             out.push_back({kExtraPathPrefix + std::to_string(i), M2200_VID, M2200_PID});
+        // A refused state file shows when the dongle is opened: it does not
+        // open, so the programs find no dongle.
         out.push_back({kDonglePath, M2200_VID, M2200_PID});
         if (control.list_twice) {
             std::vector<HidInterfaceInfo> once(out);
@@ -284,7 +377,9 @@ public:
     std::unique_ptr<HidConnection> Open(const std::string &path) override {
         std::unique_ptr<HidConnection> connection;
         if (path == kDonglePath) {
-            connection = std::make_unique<SimDongle>(env("M2200_SIM"));
+            SimDongleState state;
+            if (!load_state(state)) return nullptr;
+            connection = std::make_unique<SimDongle>(env("M2200_SIM"), state);
         } else if (path.compare(0, strlen(kExtraPathPrefix), kExtraPathPrefix) == 0) {
             size_t i = strtoul(path.c_str() + strlen(kExtraPathPrefix), nullptr, 10);
             if (i >= control.extra.size() || !control.extra[i].openable) return nullptr;
@@ -298,9 +393,14 @@ public:
 
     void Sleep(unsigned ms) override {
         trace("S " + std::to_string(ms));
-        if (env("M2200_SIM_REALTIME") == "1")
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (env("M2200_SIM_REALTIME") == "1") {
+            pause_end_ = next_pause_end(pause_end_, SimClock::now(), ms);
+            std::this_thread::sleep_until(pause_end_);
+        }
     }
+
+private:
+    SimClock::time_point pause_end_;
 };
 
 }  // namespace
@@ -312,7 +412,11 @@ HidBackend &sim_backend() {
 
 namespace m2200sim {
 
-void reset() { control = SimControl(); }
+void reset() {
+    control = SimControl();
+    trace_file.Reset();
+}
+void flushTrace() { trace_file.Flush(); }
 void failWriteAt(int k) { control.fail_write = k > 0 ? control.writes + k : 0; }
 void failReadAt(int k) { control.fail_read = k > 0 ? control.reads + k : 0; }
 void neverAcknowledgeBlock(int j) { control.unacknowledged_block = j; }

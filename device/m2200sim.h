@@ -8,8 +8,12 @@
 
 namespace m2200sim {
 
-// Drops every injected fault and extra device and zeroes the counters.
+// Drops every injected fault and extra device, zeroes the counters and
+// closes the trace file.
 void reset();
+
+// Writes out trace lines still held in memory while a device is open.
+void flushTrace();
 
 // The k-th report write (or read) from now on fails, counting from 1;
 // 0 switches the fault off.

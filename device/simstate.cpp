@@ -1,26 +1,30 @@
 #include "simstate.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
-
-#include <sstream>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::string trim_line_end(std::string line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
-}
+const size_t kMaxScriptBlocks = 0xFFFF;  // the block count travels in 16 bits
+const size_t kMaxActions = 60;           // the longest configuration list
+const uint16_t kMaxLinkSerial = 0x7FFF;  // bit 15 of a bind request is a flag
 
-// Strict decimal number in [0, max]; false for anything else.
-bool parse_number(const std::string &text, unsigned long max, unsigned long &out) {
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Strict decimal number in [min, max]; false for anything else.
+bool parse_number(const std::string &text, unsigned long min, unsigned long max,
+                  unsigned long &out) {
     if (text.empty() || text.size() > 10) return false;
     unsigned long v = 0;
     for (char ch : text) {
         if (ch < '0' || ch > '9') return false;
         v = v * 10 + unsigned(ch - '0');
     }
-    if (v > max) return false;
+    if (v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -34,114 +38,314 @@ int hex_digit(char ch) {
 
 bool parse_hex_bytes(const std::string &text, std::vector<uint8_t> &out) {
     if (text.size() % 2) return false;
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = hex_digit(text[i]), lo = hex_digit(text[i + 1]);
+    std::vector<uint8_t> bytes(text.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        int hi = hex_digit(text[2 * i]), lo = hex_digit(text[2 * i + 1]);
         if (hi < 0 || lo < 0) return false;
-        bytes.push_back(uint8_t(hi << 4 | lo));
+        bytes[i] = uint8_t(hi << 4 | lo);
     }
     out.swap(bytes);
     return true;
 }
 
+// Exactly four hex digits.
+bool parse_word(const std::string &text, uint16_t &out) {
+    std::vector<uint8_t> bytes;
+    if (text.size() != 4 || !parse_hex_bytes(text, bytes)) return false;
+    out = uint16_t(bytes[0] << 8 | bytes[1]);
+    return true;
+}
+
 std::vector<std::string> split(const std::string &text, char separator) {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    return parts;
+    size_t begin = 0;
+    for (;;) {
+        size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+// Text is well-formed UTF-8 without control characters other than tab and
+// line ends; our own files are plain ASCII, comments may be any text.
+bool is_text(const std::string &content) {
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(content.data());
+    size_t n = content.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char b = s[i];
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n) return false;
+        for (size_t k = 1; k < length; ++k) {
+            unsigned char c = s[i + k];
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool is_blank(const std::string &line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool is_comment(const std::string &line) {
+    size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && (line[first] == '#' || line[first] == ';');
+}
+
+// Reads one key=value line into the state; the empty string when it reads,
+// else what is wrong with it.
+std::string parse_entry(const std::string &key, const std::string &value, SimDongleState &state) {
+    unsigned long v;
+    if (key == "serial") {
+        if (!parse_number(value, 1, 255, v)) return "serial must be a number from 1 to 255";
+        state.serial = uint8_t(v);
+    } else if (key == "type") {
+        if (!parse_number(value, 0, 15, v)) return "type must be a number from 0 to 15";
+        state.type = uint8_t(v);
+    } else if (key == "firmware") {
+        if (!parse_number(value, 0, 0xFFFF, v)) return "firmware must be a number from 0 to 65535";
+        state.firmware = uint16_t(v);
+    } else if (key == "links") {
+        std::vector<std::string> parts = split(value, ',');
+        const char *wrong = "links must be six button serials from 0 to 32767, comma-separated";
+        if (parts.size() != 6) return wrong;
+        for (size_t i = 0; i < 6; ++i) {
+            if (!parse_number(parts[i], 0, kMaxLinkSerial, v)) return wrong;
+            state.links[i] = uint16_t(v);
+        }
+    } else if (key == "script") {
+        std::vector<uint8_t> bytes;
+        if (!parse_hex_bytes(value, bytes) || bytes.size() % 8 != 0 ||
+            bytes.size() / 8 > kMaxScriptBlocks)
+            return "script must be hex digits in whole 8-byte blocks, at most 65535 blocks";
+        state.script.swap(bytes);
+    } else if (key == "active") {
+        if (!parse_number(value, 0, 1, v)) return "active must be 0 or 1";
+        state.active = v == 1;
+    } else if (key == "flags") {
+        if (!parse_word(value, state.flags)) return "flags must be four hex digits";
+    } else if (key.size() == 5 && key.compare(0, 4, "slot") == 0 && key[4] >= '1' &&
+               key[4] <= '6') {
+        std::vector<uint16_t> words;
+        if (!value.empty()) {
+            for (const std::string &word : split(value, ' ')) {
+                uint16_t w;
+                if (!parse_word(word, w) || words.size() == kMaxActions)
+                    return key + " must be up to 60 words of four hex digits, blank-separated";
+                words.push_back(w);
+            }
+        }
+        state.actions[key[4] - '1'].swap(words);
+    } else {
+        return "unknown key '" + key + "'";
+    }
+    return "";
+}
+
+std::string system_error(const char *what) { return std::string(what) + ": " + strerror(errno); }
+
+// The folder a path's file lives in, for the store test.
+std::string folder_of(const std::string &path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A state file that exists must be a plain file that may be written. Its
+// mode, when it exists, is given back so that a new file keeps it.
+bool may_replace(const std::string &path, bool &exists, mode_t &mode, std::string &error) {
+    struct stat st;
+    exists = stat(path.c_str(), &st) == 0;
+    if (!exists) {
+        if (errno == ENOENT) return true;
+        error = system_error("cannot look at the file");
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "it is not a plain file";
+        return false;
+    }
+    // The read-only mark is honoured even where the user could write anyway.
+    if (!(st.st_mode & S_IWUSR)) {
+        error = "the file is read-only";
+        return false;
+    }
+    mode = st.st_mode & 07777;
+    return true;
+}
+
+bool write_all(int fd, const std::string &text) {
+    const char *p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
 }
 
 }  // namespace
 
-SimDongleState SimDongleState::Load(const std::string &path) {
-    SimDongleState state;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return state;
-    std::string content;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    fclose(f);
-
-    // Lines that do not read keep the fresh dongle's value for their key.
-    for (std::string line : split(content, '\n')) {
-        line = trim_line_end(line);
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        unsigned long v;
-        if (key == "serial") {
-            if (parse_number(value, 255, v) && v > 0) state.serial = uint8_t(v);
-        } else if (key == "type") {
-            if (parse_number(value, 15, v)) state.type = uint8_t(v);
-        } else if (key == "firmware") {
-            if (parse_number(value, 0xFFFF, v)) state.firmware = uint16_t(v);
-        } else if (key == "links") {
-            std::vector<std::string> parts = split(value, ',');
-            for (size_t i = 0; i < parts.size() && i < 6; ++i)
-                state.links[i] = parse_number(parts[i], 0x7FFF, v) ? uint16_t(v) : 0;
-        } else if (key == "script") {
-            std::vector<uint8_t> bytes;
-            if (parse_hex_bytes(value, bytes) && bytes.size() % 8 == 0) state.script = bytes;
-        } else if (key == "active") {
-            if (parse_number(value, 1, v)) state.active = v == 1;
-        } else if (key == "flags") {
-            std::vector<uint8_t> bytes;
-            if (parse_hex_bytes(value, bytes) && bytes.size() == 2)
-                state.flags = uint16_t(bytes[0] << 8 | bytes[1]);
-        } else if (key.size() == 5 && key.compare(0, 4, "slot") == 0 && key[4] >= '1' &&
-                   key[4] <= '6') {
-            std::vector<uint16_t> words;
-            for (const std::string &word : split(value, ' ')) {
-                std::vector<uint8_t> bytes;
-                if (parse_hex_bytes(word, bytes) && bytes.size() == 2)
-                    words.push_back(uint16_t(bytes[0] << 8 | bytes[1]));
-            }
-            state.actions[key[4] - '1'] = words;
-        }
-    }
-    if (state.script.empty()) state.active = false;
-    return state;
+bool SimDongleState::operator==(const SimDongleState &o) const {
+    for (int i = 0; i < 6; ++i)
+        if (links[i] != o.links[i] || actions[i] != o.actions[i]) return false;
+    return serial == o.serial && type == o.type && firmware == o.firmware &&
+           script == o.script && active == o.active && flags == o.flags;
 }
 
-bool SimDongleState::Save(const std::string &path) const {
+std::string SimDongleState::Text() const {
     std::string text;
-    char line[64];
-    auto add = [&text](const std::string &l) { text += l + "\r\n"; };
-    add("serial=" + std::to_string(serial));
-    if (type != 3) add("type=" + std::to_string(type));
-    add("firmware=" + std::to_string(firmware));
-    std::string list;
-    for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(links[i]);
-    add("links=" + list);
-    std::string hex;
+    text.reserve(160 + 2 * script.size() + 6 * 5 * kMaxActions);
+    auto add_word = [&text](uint16_t w) {
+        for (int shift = 12; shift >= 0; shift -= 4) text += kHexDigits[(w >> shift) & 0xF];
+    };
+    text += "serial=" + std::to_string(serial) + "\n";
+    if (type != 3) text += "type=" + std::to_string(type) + "\n";
+    text += "firmware=" + std::to_string(firmware) + "\n";
+    text += "links=";
+    for (int i = 0; i < 6; ++i) text += (i ? "," : "") + std::to_string(links[i]);
+    text += "\nscript=";
+    // The script can be half a megabyte of hex: written in one pass.
+    size_t at = text.size();
+    text.resize(at + 2 * script.size());
     for (uint8_t b : script) {
-        snprintf(line, sizeof line, "%02X", b);
-        hex += line;
+        text[at++] = kHexDigits[b >> 4];
+        text[at++] = kHexDigits[b & 0xF];
     }
-    add("script=" + hex);
-    add(std::string("active=") + (active ? "1" : "0"));
-    snprintf(line, sizeof line, "flags=%04X", flags);
-    add(line);
+    text += std::string("\nactive=") + (active ? "1" : "0") + "\nflags=";
+    add_word(flags);
+    text += "\n";
     for (int i = 0; i < 6; ++i) {
         if (actions[i].empty()) continue;
-        std::string words;
-        for (uint16_t w : actions[i]) {
-            snprintf(line, sizeof line, "%s%04X", words.empty() ? "" : " ", w);
-            words += line;
+        text += "slot" + std::to_string(i + 1) + "=";
+        for (size_t k = 0; k < actions[i].size(); ++k) {
+            if (k) text += ' ';
+            add_word(actions[i][k]);
         }
-        add("slot" + std::to_string(i + 1) + "=" + words);
+        text += "\n";
     }
+    return text;
+}
+
+bool ParseSimState(const std::string &content, SimDongleState &state, std::string &error) {
+    SimDongleState parsed;
+    if (!is_text(content)) {
+        error = "it holds bytes that are not text";
+        return false;
+    }
+    std::vector<std::string> lines = split(content, '\n');
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::string &line = lines[n];
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (is_blank(line) || is_comment(line)) continue;
+        std::string where = "line " + std::to_string(n + 1);
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            error = where + " is not a key=value line";
+            return false;
+        }
+        std::string wrong = parse_entry(line.substr(0, eq), line.substr(eq + 1), parsed);
+        if (!wrong.empty()) {
+            error = where + ": " + wrong;
+            return false;
+        }
+    }
+    if (parsed.script.empty()) parsed.active = false;
+    state = parsed;
+    return true;
+}
+
+bool LoadSimState(const std::string &path, SimDongleState &state, std::string &error) {
+    // Only a plain file can hold a state; anything else is never replaced.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "it is not a plain file";
+        return false;
+    }
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno == ENOENT) {
+            state = SimDongleState();  // a fresh dongle, stored at its first change
+            return true;
+        }
+        error = system_error("cannot read it");
+        return false;
+    }
+    std::string content;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    if (failed) {
+        error = "cannot read it";
+        return false;
+    }
+    return ParseSimState(content, state, error);
+}
+
+bool StoreSimState(const std::string &path, const std::string &text, std::string &error) {
+    bool exists;
+    mode_t mode = 0666;
+    if (!may_replace(path, exists, mode, error)) return false;
 
     // Written aside and renamed, so a reader never sees half a state.
     std::string temporary = path + ".tmp";
-    FILE *f = fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        remove(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = system_error("cannot create a file in its folder");
+        return false;
+    }
+    bool ok = write_all(fd, text);
+    if (!ok) error = system_error("cannot write");
+    if (ok && exists && fchmod(fd, mode) != 0) {
+        ok = false;
+        error = system_error("cannot keep the file's permissions");
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = system_error("cannot write");
+    }
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = system_error("cannot replace the file");
+    }
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+bool CanStoreSimState(const std::string &path, std::string &error) {
+    bool exists;
+    mode_t mode;
+    if (!may_replace(path, exists, mode, error)) return false;
+    if (access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
+        error = system_error("cannot create a file in its folder");
         return false;
     }
     return true;

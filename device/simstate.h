@@ -13,16 +13,35 @@ struct SimDongleState {
     uint8_t serial = 1;         // 1-255, travels in the status report's command byte
     uint8_t type = 3;           // device type nibble; 3 = M2255 dongle
     uint16_t firmware = 100;    // build number; 0 = no script support
-    uint16_t links[6] = {0};    // linked button serials, 0 = empty slot
+    uint16_t links[6] = {0};    // linked button serials (15 bits), 0 = empty slot
     std::vector<uint8_t> script;  // stored compiled script, whole 8-byte blocks
     bool active = false;
     uint16_t flags = 0xFFFF;    // flags word (SEL_FLAGS)
     std::vector<uint16_t> actions[6];  // configuration words per slot
 
-    // A missing or unreadable file gives a fresh dongle.
-    static SimDongleState Load(const std::string &path);
-    // Writes the whole state; false when the file cannot be written.
-    bool Save(const std::string &path) const;
+    bool operator==(const SimDongleState &other) const;
+    bool operator!=(const SimDongleState &other) const { return !(*this == other); }
+
+    // The state as the file holds it.
+    std::string Text() const;
 };
+
+// Reads the state file into `state`. A missing file is a fresh dongle. A
+// file that is not a state of ours (foreign text, binary bytes, an unknown
+// key, a value out of range) or cannot be read is refused: false, with the
+// reason in `error`; such a file must never be written over.
+bool LoadSimState(const std::string &path, SimDongleState &state, std::string &error);
+
+// Parses the text of a state file; false with the reason in `error`.
+bool ParseSimState(const std::string &text, SimDongleState &state, std::string &error);
+
+// Replaces the state file by `text`, written aside and renamed so that a
+// reader never sees half a state. A read-only state file is never replaced.
+// False with the reason in `error` when the state cannot be stored.
+bool StoreSimState(const std::string &path, const std::string &text, std::string &error);
+
+// Whether StoreSimState could store a state at `path` now, tried without
+// touching the state file; false with the reason in `error`.
+bool CanStoreSimState(const std::string &path, std::string &error);
 
 #endif

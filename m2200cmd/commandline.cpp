@@ -26,6 +26,11 @@ bool read_number(const std::string &text, size_t &pos, unsigned &value) {
     return pos > start;
 }
 
+// "-h" and "--help" ask for the usage text as "-?" does.
+bool is_help(const char *word) {
+    return !strcmp(word, "?") || !strcmp(word, "h") || !strcmp(word, "-help");
+}
+
 bool is_known_option(const char *word) {
     return !strcmp(word, "?") || !strcmp(word, "clear") || !strcmp(word, "clearall") ||
            !strncmp(word, kSwitches, strlen(kSwitches));
@@ -76,7 +81,7 @@ ParseResult parse_command_line(int argc, const char *const *argv, CommandLine &o
             continue;
         }
         const char *word = arg + 1;
-        if (!strcmp(word, "?")) {
+        if (is_help(word)) {
             result.usage = true;
             return result;
         } else if (!strcmp(word, "clear")) {
@@ -93,6 +98,11 @@ ParseResult parse_command_line(int argc, const char *const *argv, CommandLine &o
                 return result;
             }
             out.write = true;
+        } else {
+            // A mistyped option must not pass for a run that did what was asked.
+            result.usage = true;
+            result.message = std::string("Unknown option '") + arg + "'.";
+            return result;
         }
     }
     return result;

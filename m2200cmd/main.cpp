@@ -2,6 +2,7 @@
 // dongle, rewrites its button links and prints its status.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "commandline.h"
@@ -77,11 +78,26 @@ int main(int argc, char **argv) {
             fprintf(stderr, "Transfer of '%s' failed.\n", command.file.c_str());
         hid_Sleep(500);
     }
+    uint16_t wanted[M2200_LINK_SLOTS];
+    memcpy(wanted, command.links, sizeof wanted);
     if (command.write) updateconfig(serial, command.links, nullptr, nullptr, 1);
 
     uint16_t firmware = 0;
     uint8_t script = 0;
-    updateconfig(serial, command.links, &firmware, &script, 0);
+    bool read = updateconfig(serial, command.links, &firmware, &script, 0) == 1;
     print_status(serial, firmware, script, command.links);
-    return 0;
+
+    // The link update reports no failed write, and a script deletion's end
+    // is not acknowledged: what the dongle holds afterwards tells whether it
+    // took the change.
+    int exit_code = 0;
+    if (read && command.clear && command.file.empty() && firmware != 0 && script) {
+        fprintf(stderr, "Deleting the user script failed.\n");
+        exit_code = 1;
+    }
+    if (read && command.write && memcmp(wanted, command.links, sizeof wanted) != 0) {
+        fprintf(stderr, "Writing the button links failed.\n");
+        exit_code = 1;
+    }
+    return exit_code;
 }

@@ -23,13 +23,6 @@ char* copy_string(const char* s)
     return copy;
 }
 
-template <typename Entry> Entry* tail_of(Entry* head)
-{
-    while (head->next)
-        head = head->next;
-    return head;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -280,60 +273,4 @@ void qgdoc_variables_clear(QG_VARENTRY* list)
         free(e->name);
         free(e->value);
     });
-}
-
-// ---------------------------------------------------------------------------
-// Search hits
-
-bool qgdoc_search_add(QG_SEARCHHIT* list, int32_t topic, int32_t paragraph, uint32_t offset,
-                      uint32_t length)
-{
-    QG_SEARCHHIT* e = static_cast<QG_SEARCHHIT*>(calloc(1, sizeof *e));
-    if (!e)
-        return false;
-    e->topic = topic;
-    e->paragraph = paragraph;
-    e->offset = offset;
-    e->length = length;
-    tail_of(list)->next = e;
-    return true;
-}
-
-int qgdoc_search_paragraph(QG_SEARCHHIT* list, int32_t topic, int32_t paragraph,
-                           const char* pattern, const char* text, bool casefold,
-                           bool accentfold)
-{
-    int hits = 0;
-    const char* from = text;
-    size_t length = 0;
-    while (const char* match = qgdoc_find_text(pattern, from, &length, casefold, accentfold)) {
-        if (!qgdoc_search_add(list, topic, paragraph, uint32_t(match - text), uint32_t(length)))
-            break;
-        ++hits;
-        // A hit always covers at least one whole character; stepping one
-        // byte past its start still guarantees progress should it not.
-        from = match + (length ? length : 1);
-        if (!*from)
-            break;
-    }
-    return hits;
-}
-
-QG_SEARCHHIT* qgdoc_search_find(const QG_SEARCHHIT* list, int32_t topic)
-{
-    for (QG_SEARCHHIT* e = list->next; e; e = e->next) {
-        if (topic == -1 || e->topic == topic)
-            return e;
-    }
-    return nullptr;
-}
-
-QG_SEARCHHIT* qgdoc_search_next(const QG_SEARCHHIT* hit)
-{
-    return hit ? hit->next : nullptr;
-}
-
-void qgdoc_search_clear(QG_SEARCHHIT* list)
-{
-    qgdoc_free_list(list, [](QG_SEARCHHIT*) {});
 }

@@ -1,36 +1,18 @@
-// Text search: UTF-8 decoding, case and accent folding, wildcard matching and
-// finding a pattern in a paragraph text.
+// Text search: UTF-8 decoding, wildcard matching, finding a pattern in a
+// paragraph text, and the list of search hits.
+//
+// A search folds each paragraph once and finds every match in that one
+// folded copy, so its cost grows with the length of the text and the number
+// of hits, never with their product. The hits are those of searching the
+// rest of the text afresh after every match.
 #include "qgdoc.h"
+#include "qgdoc_fold.h"
+#include "qgdoc_list.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
-
-// Upper case, lower case, upper case without accent, lower case without accent.
-const char* const fold_table[][4] = {
-    {"A", "a", "A", "a"}, {"\xC3\x80", "\xC3\xA0", "A", "a"}, {"\xC3\x81", "\xC3\xA1", "A", "a"},
-    {"\xC3\x82", "\xC3\xA2", "A", "a"}, {"\xC3\x83", "\xC3\xA3", "A", "a"},
-    {"\xC3\x84", "\xC3\xA4", "A", "a"}, {"\xC3\x85", "\xC3\xA5", "A", "a"}, {"B", "b", "B", "b"},
-    {"C", "c", "C", "c"}, {"\xC3\x87", "\xC3\xA7", "C", "c"}, {"D", "d", "D", "d"},
-    {"\xC3\x90", "\xC3\xB0", "D", "d"}, {"\xC4\x90", "\xC4\x91", "D", "d"}, {"E", "e", "E", "e"},
-    {"\xC3\x88", "\xC3\xA8", "E", "e"}, {"\xC3\x89", "\xC3\xA9", "E", "e"},
-    {"\xC3\x8A", "\xC3\xAA", "E", "e"}, {"\xC3\x8B", "\xC3\xAB", "E", "e"}, {"F", "f", "F", "f"},
-    {"G", "g", "G", "g"}, {"H", "h", "H", "h"}, {"I", "i", "I", "i"},
-    {"\xC3\x8C", "\xC3\xAC", "I", "i"}, {"\xC3\x8D", "\xC3\xAD", "I", "i"},
-    {"\xC3\x8E", "\xC3\xAE", "I", "i"}, {"\xC3\x8F", "\xC3\xAF", "I", "i"}, {"J", "j", "J", "j"},
-    {"K", "k", "K", "k"}, {"L", "l", "L", "l"}, {"M", "m", "M", "m"}, {"N", "n", "N", "n"},
-    {"\xC3\x91", "\xC3\xB1", "N", "n"}, {"O", "o", "O", "o"}, {"\xC3\x92", "\xC3\xB2", "O", "o"},
-    {"\xC3\x93", "\xC3\xB3", "O", "o"}, {"\xC3\x94", "\xC3\xB4", "O", "o"},
-    {"\xC3\x95", "\xC3\xB5", "O", "o"}, {"\xC3\x96", "\xC3\xB6", "O", "o"}, {"P", "p", "P", "p"},
-    {"Q", "q", "Q", "q"}, {"R", "r", "R", "r"}, {"S", "s", "S", "s"},
-    {"", "\xC3\x9F", "", "sz"}, {"T", "t", "T", "t"}, {"U", "u", "U", "u"},
-    {"\xC3\x99", "\xC3\xB9", "U", "u"}, {"\xC3\x9A", "\xC3\xBA", "U", "u"},
-    {"\xC3\x9B", "\xC3\xBB", "U", "u"}, {"\xC3\x9C", "\xC3\xBC", "U", "u"}, {"V", "v", "V", "v"},
-    {"W", "w", "W", "w"}, {"X", "x", "X", "x"}, {"Y", "y", "Y", "y"},
-    {"\xC3\x9D", "\xC3\xBD", "Y", "y"}, {"Z", "z", "Z", "z"},
-};
-static_assert(sizeof fold_table / sizeof fold_table[0] == 55, "the fold table has 55 rows");
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_punct(unsigned char c)
@@ -46,160 +28,26 @@ int char_length(const char* s)
     return length;
 }
 
-// A folded copy of a text. origin[i] is the offset, in the text the copy was
-// made from, of the character that produced byte i of the copy.
-struct Folded {
-    char* text = nullptr;
-    size_t length = 0;
-    size_t* origin = nullptr;
-
-    void release()
-    {
-        free(text);
-        free(origin);
-        text = nullptr;
-        origin = nullptr;
-    }
-};
-
-// Maps a text from fold-table column `from` to column `to`. With `origin` set
-// the copy also records where each of its bytes came from. False when memory
-// runs out.
-bool map_columns(const char* text, int from, int to, Folded* out, bool origin)
-{
-    for (int pass = 0; pass < 2; ++pass) {
-        size_t n = 0;
-        for (const char* s = text; *s;) {
-            int length = char_length(s);
-            const char* emit = s;
-            int emitted = length;
-            for (const auto& row : fold_table) {
-                size_t k = strlen(row[from]);
-                if (k && strncmp(s, row[from], k) == 0) {
-                    emit = row[to];
-                    emitted = int(strlen(emit));
-                    break;
-                }
-            }
-            if (pass == 1) {
-                memcpy(out->text + n, emit, size_t(emitted));
-                if (origin) {
-                    for (int i = 0; i < emitted; ++i)
-                        out->origin[n + i] = size_t(s - text);
-                }
-            }
-            n += size_t(emitted);
-            s += length;
-        }
-        if (pass == 0) {
-            out->length = n;
-            out->text = static_cast<char*>(malloc(n + 1));
-            out->origin = origin ? static_cast<size_t*>(malloc((n + 1) * sizeof(size_t))) : nullptr;
-            if (!out->text || (origin && !out->origin)) {
-                out->release();
-                return false;
-            }
-        }
-    }
-    out->text[out->length] = 0;
-    return true;
-}
-
-// A copy in which every byte stands for the character it belongs to; with
-// `lower` set, ASCII capitals become small letters.
-bool copy_bytes(const char* text, bool lower, Folded* out, bool origin)
-{
-    out->length = strlen(text);
-    out->text = static_cast<char*>(malloc(out->length + 1));
-    out->origin = origin ? static_cast<size_t*>(malloc((out->length + 1) * sizeof(size_t))) : nullptr;
-    if (!out->text || (origin && !out->origin)) {
-        out->release();
-        return false;
-    }
-    for (size_t i = 0; i <= out->length; ++i) {
-        char c = text[i];
-        out->text[i] = lower && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    }
-    if (origin) {
-        for (size_t i = 0; i < out->length;) {
-            int length = char_length(text + i);
-            for (int k = 0; k < length; ++k)
-                out->origin[i + k] = i;
-            i += size_t(length);
-        }
-    }
-    return true;
-}
-
-bool all_valid(const char* text, bool* ascii)
-{
-    *ascii = true;
-    for (const char* s = text; *s;) {
-        int length;
-        bool valid;
-        qgdoc_utf8_decode(s, &length, &valid);
-        if (!valid)
-            return false;
-        if (length > 1)
-            *ascii = false;
-        s += length;
-    }
-    return true;
-}
-
-bool fold_case(const char* text, Folded* out, bool origin)
-{
-    bool ascii;
-    if (all_valid(text, &ascii) && !ascii)
-        return map_columns(text, 0, 1, out, origin);
-    return copy_bytes(text, true, out, origin);
-}
-
-bool fold_accents(const char* text, Folded* out, bool origin)
-{
-    bool ascii;
-    if (!all_valid(text, &ascii))
-        return false;
-    Folded upper;
-    if (!map_columns(text, 0, 2, &upper, origin))
-        return false;
-    Folded lower;
-    if (!map_columns(upper.text, 1, 3, &lower, origin)) {
-        *out = upper;
-        return true;
-    }
-    if (origin) {
-        for (size_t i = 0; i < lower.length; ++i)
-            lower.origin[i] = upper.origin[lower.origin[i]];
-    }
-    upper.release();
-    *out = lower;
-    return true;
-}
-
-// Replaces a working copy by its folded form; a copy that cannot be folded
-// stays as it was.
-void refold(Folded* copy, bool (*fold)(const char*, Folded*, bool), bool origin)
-{
-    Folded folded;
-    if (!fold(copy->text, &folded, origin))
-        return;
-    if (origin) {
-        for (size_t i = 0; i < folded.length; ++i)
-            folded.origin[i] = copy->origin[folded.origin[i]];
-    }
-    copy->release();
-    *copy = folded;
-}
-
 // Wildcard matcher. The result of matching the pattern after a run of stars
 // from a text position depends on nothing else, so it is remembered: with
 // several stars the work stays proportional to pattern times text length.
 class Matcher {
 public:
-    Matcher(const char* pattern, const char* text)
-        : pattern_(pattern), text_(text), plen_(strlen(pattern)), tlen_(strlen(text))
+    Matcher() = default;
+    Matcher(const char* pattern, const char* text) { attach(pattern, text); }
+    ~Matcher() { release(); }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
+    // Matches the pattern in this text from now on, forgetting what was
+    // remembered of another text.
+    void attach(const char* pattern, const char* text)
     {
+        release();
+        pattern_ = pattern;
+        text_ = text;
+        plen_ = strlen(pattern);
+        tlen_ = strlen(text);
         size_t slots = 0;
         for (size_t p = 1; p <= plen_; ++p) {
             if (pattern[p - 1] == '*' && pattern[p] != '*')
@@ -213,20 +61,10 @@ public:
                 for (size_t p = 0; p <= plen_; ++p)
                     slot_[p] = p > 0 && pattern[p - 1] == '*' && pattern[p] != '*' ? next++ : -1;
             } else {
-                free(slot_);
-                free(memo_);
-                slot_ = nullptr;
-                memo_ = nullptr;
+                release();
             }
         }
     }
-    ~Matcher()
-    {
-        free(slot_);
-        free(memo_);
-    }
-    Matcher(const Matcher&) = delete;
-    Matcher& operator=(const Matcher&) = delete;
 
     int match(size_t p, size_t t) const
     {
@@ -291,13 +129,269 @@ private:
         return result;
     }
 
-    const char* pattern_;
-    const char* text_;
-    size_t plen_;
-    size_t tlen_;
+    void release()
+    {
+        free(slot_);
+        free(memo_);
+        slot_ = nullptr;
+        memo_ = nullptr;
+    }
+
+    const char* pattern_ = "";
+    const char* text_ = "";
+    size_t plen_ = 0;
+    size_t tlen_ = 0;
     int* slot_ = nullptr;
     int* memo_ = nullptr;
 };
+
+
+// A pattern as the search uses it: leading stars and blanks dropped, folded
+// as the text will be, and whether it holds wildcards.
+class SearchPattern {
+public:
+    SearchPattern(const char* pattern, bool casefold, bool accentfold)
+        : casefold_(casefold), accentfold_(accentfold)
+    {
+        if (!pattern)
+            return;
+        while (*pattern == '*' || is_space((unsigned char)*pattern))
+            ++pattern;
+        if (!*pattern)
+            return;
+        wildcard_ = strpbrk(pattern, "?*/") != nullptr;
+        size_t n = strlen(pattern);
+        // Searched for in every paragraph: a short pattern needs no memory.
+        folded_ = n < sizeof short_ ? short_ : static_cast<char*>(malloc(n + 1));
+        if (!folded_)
+            return;
+        // The pattern folds by its own form, whatever the text's.
+        bool folds = casefold || accentfold;
+        QgFold fold{casefold, accentfold, !folds || qgdoc_last_invalid_end(pattern, n) == 0};
+        length_ = qgdoc_fold_text(pattern, n, fold, folded_);
+        folded_[length_] = 0;
+    }
+    ~SearchPattern()
+    {
+        if (folded_ != short_)
+            free(folded_);
+    }
+    SearchPattern(const SearchPattern&) = delete;
+    SearchPattern& operator=(const SearchPattern&) = delete;
+
+    bool usable() const { return folded_ && length_ > 0; }
+    const char* folded() const { return folded_; }
+    size_t length() const { return length_; }
+    bool wildcard() const { return wildcard_; }
+    bool casefold() const { return casefold_; }
+    bool accentfold() const { return accentfold_; }
+
+private:
+    bool casefold_, accentfold_;
+    bool wildcard_ = false;
+    char* folded_ = nullptr;
+    size_t length_ = 0;
+    char short_[64];
+};
+
+// The matches of a pattern in one text, one after the other, each search
+// starting where the previous match ended.
+//
+// The rest of the text is folded once and searched as a whole. Every
+// character folds on its own, so searching that fold from the folded
+// position of a character is searching the fold of the text from that
+// character. Only the form of the rest decides how it folds (a malformed
+// sequence in it keeps the fold table out), which changes at most once,
+// when the search passes the last malformed sequence; the rest is folded
+// again then.
+class TextSearch {
+public:
+    TextSearch(const SearchPattern& pattern, const char* text) : pattern_(pattern), text_(text)
+    {
+        bool folds = pattern.casefold() || pattern.accentfold();
+        if (!folds && !pattern.wildcard()) {
+            // A plain search runs on the text itself, as strstr would.
+            plain_ = true;
+            hay_ = text;
+            done_ = !*text || !pattern.usable();
+            return;
+        }
+        length_ = strlen(text);
+        invalid_end_ = folds ? qgdoc_last_invalid_end(text, length_) : 0;
+        done_ = length_ == 0 || !pattern.usable() || !fold_from(0);
+    }
+    ~TextSearch() { free(buffer_); }
+    TextSearch(const TextSearch&) = delete;
+    TextSearch& operator=(const TextSearch&) = delete;
+
+    // The next match as its offset and length in bytes of the text; false
+    // when there is none.
+    bool next(size_t* offset, size_t* length)
+    {
+        size_t first, end;
+        if (done_ || !find(&first, &end)) {
+            done_ = true;
+            return false;
+        }
+        // A match covers whole characters of the text, at least one, even
+        // when it starts or ends inside the fold of one character.
+        size_t start = character_at(first);
+        size_t last = character_at(end > first ? end - 1 : first);
+        int n, folded;
+        qgdoc_fold_char(text_ + base_ + last, fold_, &n, &folded);
+        *offset = base_ + start;
+        *length = last + size_t(n) - start;
+
+        size_t after = base_ + last + size_t(n);
+        if (plain_ ? !text_[after] : after >= length_)
+            done_ = true;
+        else if (!fold_.valid && after >= invalid_end_)
+            done_ = !fold_from(after);
+        else
+            search_from_ = folded_at_ + size_t(folded);
+        return true;
+    }
+
+private:
+    // Prepares the search of the text from `from`, a character boundary.
+    bool fold_from(size_t from)
+    {
+        base_ = from;
+        fold_ = QgFold{pattern_.casefold(), pattern_.accentfold(), from >= invalid_end_};
+        if (fold_.identity()) {
+            hay_ = text_ + from;
+            hay_length_ = length_ - from;
+        } else {
+            if (!buffer_)
+                buffer_ = static_cast<char*>(malloc(length_ - from + 1));
+            if (!buffer_)
+                return false;
+            hay_length_ = qgdoc_fold_text(text_ + from, length_ - from, fold_, buffer_);
+            buffer_[hay_length_] = 0;
+            hay_ = buffer_;
+        }
+        if (pattern_.wildcard())
+            matcher_.attach(pattern_.folded(), hay_);
+        at_ = folded_at_ = search_from_ = 0;
+        return true;
+    }
+
+    // The first match in the folded rest at or after search_from_, as the
+    // folded bytes [first, end).
+    bool find(size_t* first, size_t* end) const
+    {
+        if (pattern_.wildcard()) {
+            for (size_t t = search_from_; t < hay_length_; ++t) {
+                if (int e = matcher_.match(0, t)) {
+                    *first = t;
+                    *end = size_t(e);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (plain_) {
+            const char* at = strstr(hay_ + search_from_, pattern_.folded());
+            if (!at)
+                return false;
+            *first = size_t(at - hay_);
+            *end = *first + pattern_.length();
+            return true;
+        }
+        if (search_from_ >= hay_length_)
+            return false;
+        const void* at = memmem(hay_ + search_from_, hay_length_ - search_from_,
+                                pattern_.folded(), pattern_.length());
+        if (!at)
+            return false;
+        *first = size_t(static_cast<const char*>(at) - hay_);
+        *end = *first + pattern_.length();
+        return true;
+    }
+
+    // The character of the rest (its offset from base_) whose fold holds
+    // folded byte `target`. Matches come in order, so the walk goes on from
+    // where the previous one stopped and covers the text once in all.
+    size_t character_at(size_t target)
+    {
+        const char* rest = text_ + base_;
+        if (fold_.identity() && target > at_) {
+            // Unfolded, an ASCII byte is a character of its own and the byte
+            // after it starts one: the walk starts at the last such boundary.
+            size_t p = target;
+            while (p > at_ && (unsigned char)rest[p] >= 0x80 && (unsigned char)rest[p - 1] >= 0x80)
+                --p;
+            at_ = folded_at_ = p;
+        }
+        for (;;) {
+            if ((unsigned char)rest[at_] < 0x80) {
+                // A run of ASCII folds byte for byte.
+                if (folded_at_ == target)
+                    return at_;
+                size_t k = 1, room = target - folded_at_;
+                while (k < room && (unsigned char)rest[at_ + k] < 0x80)
+                    ++k;
+                at_ += k;
+                folded_at_ += k;
+                continue;
+            }
+            int n, folded;
+            qgdoc_fold_char(rest + at_, fold_, &n, &folded);
+            if (folded_at_ + size_t(folded) > target)
+                return at_;
+            at_ += size_t(n);
+            folded_at_ += size_t(folded);
+        }
+    }
+
+    const SearchPattern& pattern_;
+    const char* text_;
+    bool plain_ = false;           // no folds, no wildcards: the text is searched as it is
+    size_t length_ = 0;
+    size_t invalid_end_ = 0;
+    bool done_ = false;
+
+    size_t base_ = 0;              // where in the text the folded rest starts
+    QgFold fold_{false, false, true};
+    const char* hay_ = nullptr;    // the folded rest, ending with a zero byte
+    size_t hay_length_ = 0;
+    char* buffer_ = nullptr;       // holds the folded rest when it differs
+    Matcher matcher_;
+    size_t search_from_ = 0;       // in the folded rest
+
+    // A character boundary of the rest: its offset from base_ and where its
+    // fold starts in the folded rest.
+    size_t at_ = 0;
+    size_t folded_at_ = 0;
+};
+
+// The hit list's head has no room for its tail, and one search appends tens
+// of thousands of hits: the engine remembers where the last append to a list
+// ended. A list is only ever changed through these functions, and it is
+// known still to end there while its first entry is the one seen then.
+struct HitListTail {
+    const QG_SEARCHHIT* head = nullptr;
+    const QG_SEARCHHIT* first = nullptr;
+    QG_SEARCHHIT* tail = nullptr;
+} last_append;
+
+QG_SEARCHHIT* new_hit(int32_t topic, int32_t paragraph, uint32_t offset, uint32_t length)
+{
+    QG_SEARCHHIT* e = static_cast<QG_SEARCHHIT*>(malloc(sizeof *e));
+    if (e)
+        *e = QG_SEARCHHIT{nullptr, topic, paragraph, offset, length, 0};
+    return e;
+}
+
+QG_SEARCHHIT* tail_of(QG_SEARCHHIT* list)
+{
+    QG_SEARCHHIT* tail = list;
+    if (last_append.head == list && list->next && list->next == last_append.first)
+        tail = last_append.tail;
+    while (tail->next)
+        tail = tail->next;
+    return tail;
+}
 
 } // namespace
 
@@ -349,18 +443,6 @@ uint32_t qgdoc_utf8_decode(const char* text, int* length, bool* valid)
     return give(code, n, true);
 }
 
-char* qgdoc_casefold(const char* text)
-{
-    Folded out;
-    return fold_case(text, &out, false) ? out.text : nullptr;
-}
-
-char* qgdoc_accentfold(const char* text)
-{
-    Folded out;
-    return fold_accents(text, &out, false) ? out.text : nullptr;
-}
-
 int qgdoc_match(const char* pattern, const char* text, int p, int t)
 {
     if (p < 0 || t < 0)
@@ -369,59 +451,79 @@ int qgdoc_match(const char* pattern, const char* text, int p, int t)
     return matcher.match(size_t(p), size_t(t));
 }
 
+
 const char* qgdoc_find_text(const char* pattern, const char* text, size_t* length, bool casefold,
                             bool accentfold)
 {
     if (!pattern || !text || !*pattern || !*text)
         return nullptr;
-    while (*pattern == '*' || is_space((unsigned char)*pattern))
-        ++pattern;
-    if (!*pattern)
+    SearchPattern search_pattern(pattern, casefold, accentfold);
+    TextSearch search(search_pattern, text);
+    size_t offset, n;
+    if (!search.next(&offset, &n))
         return nullptr;
+    if (length)
+        *length = n;
+    return text + offset;
+}
 
-    Folded pat, txt;
-    if (!copy_bytes(pattern, false, &pat, false) || !copy_bytes(text, false, &txt, true)) {
-        pat.release();
-        return nullptr;
-    }
-    if (casefold) {
-        refold(&pat, fold_case, false);
-        refold(&txt, fold_case, true);
-    }
-    if (accentfold) {
-        refold(&pat, fold_accents, false);
-        refold(&txt, fold_accents, true);
-    }
+// ---------------------------------------------------------------------------
+// Search hits
 
-    size_t start = 0, end = 0;
-    bool found = false;
-    if (strpbrk(pattern, "?*/")) {
-        Matcher matcher(pat.text, txt.text);
-        for (; start < txt.length; ++start) {
-            if (int e = matcher.match(0, start)) {
-                end = size_t(e);
-                found = true;
-                break;
-            }
-        }
-    } else if (const char* at = strstr(txt.text, pat.text)) {
-        start = size_t(at - txt.text);
-        end = start + pat.length;
-        found = true;
-    }
+bool qgdoc_search_add(QG_SEARCHHIT* list, int32_t topic, int32_t paragraph, uint32_t offset,
+                      uint32_t length)
+{
+    QG_SEARCHHIT* e = new_hit(topic, paragraph, offset, length);
+    if (!e)
+        return false;
+    tail_of(list)->next = e;
+    last_append = HitListTail{list, list->next, e};
+    return true;
+}
 
-    const char* result = nullptr;
-    if (found) {
-        // A hit covers whole characters of the unfolded text, at least one,
-        // even when it lies inside the folded form of a single character.
-        size_t from = txt.origin[start];
-        size_t last = txt.origin[end > start ? end - 1 : start];
-        size_t to = last + size_t(char_length(text + last));
-        result = text + from;
-        if (length)
-            *length = to - from;
+int qgdoc_search_paragraph(QG_SEARCHHIT* list, int32_t topic, int32_t paragraph,
+                           const char* pattern, const char* text, bool casefold,
+                           bool accentfold)
+{
+    if (!pattern || !text)
+        return 0;
+    SearchPattern search_pattern(pattern, casefold, accentfold);
+    TextSearch search(search_pattern, text);
+    int hits = 0;
+    QG_SEARCHHIT* tail = nullptr;
+    size_t offset, length;
+    while (search.next(&offset, &length)) {
+        QG_SEARCHHIT* e = new_hit(topic, paragraph, uint32_t(offset), uint32_t(length));
+        if (!e)
+            break;
+        if (!tail)
+            tail = tail_of(list);
+        tail->next = e;
+        tail = e;
+        ++hits;
     }
-    pat.release();
-    txt.release();
-    return result;
+    if (tail)
+        last_append = HitListTail{list, list->next, tail};
+    return hits;
+}
+
+QG_SEARCHHIT* qgdoc_search_find(const QG_SEARCHHIT* list, int32_t topic)
+{
+    for (QG_SEARCHHIT* e = list->next; e; e = e->next) {
+        if (topic == -1 || e->topic == topic)
+            return e;
+    }
+    return nullptr;
+}
+
+QG_SEARCHHIT* qgdoc_search_next(const QG_SEARCHHIT* hit)
+{
+    return hit ? hit->next : nullptr;
+}
+
+void qgdoc_search_clear(QG_SEARCHHIT* list)
+{
+    if (last_append.head == list)
+        last_append = HitListTail();
+    qgdoc_free_list(list, [](QG_SEARCHHIT*) {});
 }

@@ -50,6 +50,7 @@ std::map<std::string, std::string> SimDongleTest::ReadState() const {
 bool SimDongleTest::StateExists() const { return fs::exists(state_path_); }
 
 std::vector<std::string> SimDongleTest::Trace() const {
+    m2200sim::flushTrace();
     std::vector<std::string> lines;
     std::ifstream in(trace_path_, std::ios::binary);
     std::string line;
@@ -61,8 +62,9 @@ std::vector<std::string> SimDongleTest::Trace() const {
 }
 
 void SimDongleTest::ClearTrace() {
-    std::error_code ignored;
-    fs::remove(trace_path_, ignored);
+    // The trace stays open while a device is open: emptied, not removed.
+    m2200sim::flushTrace();
+    std::ofstream(trace_path_, std::ios::binary | std::ios::trunc);
 }
 
 std::string SimDongleTest::WriteFile(const std::string &name, const std::vector<uint8_t> &bytes) {

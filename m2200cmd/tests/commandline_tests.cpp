@@ -76,10 +76,10 @@ ParseResult parse(std::vector<const char *> args, CommandLine &out) {
 
 TEST(ParseCommandLine, OptionsAndFileName) {
     CommandLine c;
-    ParseResult r = parse({"-clear", "/tmp/x.zkv", "-unknown", "-CLEARALL"}, c);
+    ParseResult r = parse({"-clear", "/tmp/x.zkv", "/clearall"}, c);
     EXPECT_FALSE(r.usage);
     EXPECT_TRUE(c.clear);
-    EXPECT_FALSE(c.write) << "option words are case-sensitive";
+    EXPECT_TRUE(c.write);
     EXPECT_EQ(c.file, "/tmp/x.zkv") << "an absolute path is a file name, not an option";
 }
 
@@ -110,6 +110,16 @@ TEST(ParseCommandLine, StopsAtTheFirstError) {
         {{"-clear", "x.zkv", "-?"}, ""},
         {{"-switches=bad", "-?"}, "Syntax error in '-switches' option."},
         {{"a.zkv", "b.zkv", "-?"}, "Multiple 'filename' parameters on the command line."},
+        {{"-h", "-switches=bad"}, ""},
+        {{"x.zkv", "--help"}, ""},
+        // Option words are case-sensitive and whole; anything else is refused.
+        {{"-CLEAR"}, "Unknown option '-CLEAR'."},
+        {{"-clear", "--switches=P12:3671", "-?"}, "Unknown option '--switches=P12:3671'."},
+        {{"-switches"}, "Unknown option '-switches'."},
+        {{"-clearallx"}, "Unknown option '-clearallx'."},
+        {{"-"}, "Unknown option '-'."},
+        {{"-help"}, "Unknown option '-help'."},
+        {{"--h"}, "Unknown option '--h'."},
     };
     for (const auto &c : cases) {
         CommandLine out;

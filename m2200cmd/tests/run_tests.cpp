@@ -2,6 +2,7 @@
 // the status printout and the exit codes.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,9 +76,10 @@ protected:
     bool DongleTouched() const { return fs::exists(trace_path_); }
 };
 
-TEST_F(M2200cmdTest, UsageTextOnQuestionMark) {
+TEST_F(M2200cmdTest, UsageTextOnQuestionMarkAndHelp) {
     for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"-?"}, {"/?"}, {"-clear", "-?", "-switches=bad", "x", "y"}}) {
+         {std::vector<std::string>{"-?"}, {"/?"}, {"-clear", "-?", "-switches=bad", "x", "y"},
+          {"-h"}, {"--help"}}) {
         RunResult r = Run(args);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.out, kUsage);
@@ -102,6 +104,9 @@ TEST_F(M2200cmdTest, ArgumentErrorsShowTheirMessageAndTheUsage) {
         {{"missing.zkv"}, "File not found."},
         {{"foreign.zkv"}, "Invalid or unsupported file format."},
         {{"-switches=P12:1", "-?"}, "Incorrect pin code passed."},
+        {{"--switches=P12:3671"}, "Unknown option '--switches=P12:3671'."},
+        {{"-verbose", "-clear"}, "Unknown option '-verbose'."},
+        {{"-clear", "-CLEARALL"}, "Unknown option '-CLEARALL'."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -174,8 +179,6 @@ TEST_F(M2200cmdTest, LinkAndScriptOptions) {
         {"a later list replaces an earlier one",
          {"-switches=" + pin_pair("P2", 2), "-switches=" + pin_pair("P3", 3)},
          std::string(kActive) + "\tButton 1: 3\n"},
-        {"unknown options are ignored", {"-verbose", "-CLEAR"},
-         std::string(kActive) + "\tButton 1: 12\n\tButton 4: 7\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +237,102 @@ TEST_F(M2200cmdTest, AnAbsolutePathIsTheFileToUpload) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "Device M2255, serial 1, firmware 100\n\tUser script: active\n");
+}
+
+// --- state files that cannot be used --------------------------------------
+
+TEST_F(M2200cmdTest, AFileThatIsNoDongleStateIsRefusedAndLeftAsItIs) {
+    const struct {
+        const char *name;
+        std::string content;
+        const char *reason;
+    } cases[] = {
+        {"foreign text", "# M2200 toolkit\n\nOn a fresh Debian 12 machine:\n",
+         "line 3 is not a key=value line"},
+        {"binary bytes", std::string("serial=1\n\x00\x01\xFF\xFE", 13), "bytes that are not text"},
+        {"unknown key", "serial=1\ncolour=red\n", "line 2: unknown key 'colour'"},
+        {"serial out of range", "serial=256\n", "line 1: serial must be a number from 1 to 255"},
+        {"link above 15 bits", "links=1234,0,56789,0,0,7\n", "line 1: links must be six"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::ofstream(state_path_, std::ios::binary) << c.content;
+        RunResult r = Run({"-clearall"});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("M2200_SIM: '" + state_path_ + "' is not a simulated dongle's state file ("),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No M2255 dongle is detected on this system.\n"), std::string::npos);
+        EXPECT_EQ(slurp(state_path_), c.content) << "the file is never written";
+    }
+}
+
+TEST_F(M2200cmdTest, AChangeThatCannotBeStoredIsReported) {
+    const std::vector<std::string> kScriptAndLink = {"links=12,0,0,0,0,0",
+                                                     "script=0011223344556677", "active=1"};
+    const std::string link = "-switches=" + pin_pair("P7", 7);
+    const char *kKept = "Device M2255, serial 1, firmware 100\n\tUser script: active\n\tButton 1: 12\n";
+    const char *kLinks = "Writing the button links failed.\n";
+    const char *kScript = "Deleting the user script failed.\n";
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        std::vector<const char *> messages;
+    } cases[] = {
+        {"new links", {link}, {kLinks}},
+        {"-clear", {"-clear"}, {kScript}},
+        {"-clearall", {"-clearall"}, {kScript, kLinks}},
+    };
+    enum Where { READ_ONLY_FILE, READ_ONLY_FOLDER };
+    for (Where where : {READ_ONLY_FILE, READ_ONLY_FOLDER}) {
+        // The superuser writes into a read-only folder anyway: nothing is lost.
+        if (where == READ_ONLY_FOLDER && geteuid() == 0) continue;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (where == READ_ONLY_FILE ? " read-only file" : " read-only folder"));
+            TearDown();
+            SetUp();
+            WriteState(kScriptAndLink);
+            std::string before = slurp(state_path_);
+            chmod((where == READ_ONLY_FILE ? state_path_ : dir_.string()).c_str(),
+                  where == READ_ONLY_FILE ? 0444 : 0555);
+            RunResult r = Run(c.args);
+            chmod(dir_.c_str(), 0755);
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.out, kKept) << "the status shows what the dongle holds";
+            EXPECT_NE(r.err.find("M2200_SIM: the simulated dongle's state cannot be stored in '" +
+                                 state_path_ + "': "),
+                      std::string::npos)
+                << r.err;
+            for (const char *message : c.messages)
+                EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+            EXPECT_EQ(slurp(state_path_), before);
+        }
+    }
+}
+
+TEST_F(M2200cmdTest, AStateInAMissingFolderIsReportedAtItsFirstChange) {
+    std::string missing = (dir_ / "missing" / "dongle.ini").string();
+    setenv("M2200_SIM", missing.c_str(), 1);
+    RunResult r = Run({});
+    EXPECT_EQ(r.exit_code, 0) << "reading needs no file";
+    EXPECT_EQ(r.out, kFreshStatus);
+
+    r = Run({"-switches=" + pin_pair("P12", 12)});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, kFreshStatus);
+    EXPECT_EQ(r.err, "M2200_SIM: the simulated dongle's state cannot be stored in '" + missing +
+                         "': cannot create a file in its folder: No such file or directory\n"
+                         "Writing the button links failed.\n");
+
+    WriteFile("s.zkv", ZkvImage(24, 24));
+    r = Run({"s.zkv"});
+    EXPECT_NE(r.err.find("Transfer of 's.zkv' failed.\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, kFreshStatus);
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 }  // namespace

@@ -209,4 +209,37 @@ TEST(SearchHits, FindByTopicInInsertionOrder)
     EXPECT_EQ(hits.next, nullptr);
 }
 
+// Appends are quick because the engine remembers where the last one ended;
+// appends to two lists in turn, and a list cleared and filled again, must
+// still land at each list's own end.
+TEST(SearchHits, AppendsLandAtTheEndOfTheirOwnList)
+{
+    QG_SEARCHHIT a{}, b{};
+    auto offsets = [](const QG_SEARCHHIT& list) {
+        std::vector<uint32_t> found;
+        for (QG_SEARCHHIT* h = qgdoc_search_find(&list, -1); h; h = qgdoc_search_next(h))
+            found.push_back(h->offset);
+        return found;
+    };
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(qgdoc_search_add(&a, 1, 0, i, 1));
+        EXPECT_TRUE(qgdoc_search_add(&b, 1, 0, 10 + i, 1));
+    }
+    EXPECT_EQ(offsets(a), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(offsets(b), (std::vector<uint32_t>{10, 11, 12}));
+
+    qgdoc_search_clear(&a);
+    EXPECT_TRUE(qgdoc_search_add(&a, 1, 0, 5, 1));
+    EXPECT_TRUE(qgdoc_search_add(&b, 1, 0, 13, 1));
+    EXPECT_TRUE(qgdoc_search_add(&a, 1, 0, 6, 1));
+    EXPECT_EQ(offsets(a), (std::vector<uint32_t>{5, 6}));
+    EXPECT_EQ(offsets(b), (std::vector<uint32_t>{10, 11, 12, 13}));
+
+    // A paragraph search goes on at the end of what is there.
+    EXPECT_EQ(qgdoc_search_paragraph(&b, 1, 0, "x", "x-x", false, false), 2);
+    EXPECT_EQ(offsets(b), (std::vector<uint32_t>{10, 11, 12, 13, 0, 2}));
+    qgdoc_search_clear(&a);
+    qgdoc_search_clear(&b);
+}
+
 } // namespace
