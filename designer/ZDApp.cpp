@@ -19,7 +19,7 @@ ZDApp::~ZDApp()
 bool ZDApp::OnInit()
 {
     const wxString exeFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    SetUpFolders(exeFolder, wxStandardPaths::Get().GetUserDataDir());
+    SetUpFolders(exeFolder, UserSettingsFolder());
     // A constructor that found no target has already closed the window; it
     // is destroyed as soon as the event loop runs, which ends the program.
     auto* frame = new ZDFrame(nullptr);
@@ -32,10 +32,9 @@ void ZDApp::SetUpFolders(const wxString& exeFolder, const wxString& userDataFold
     theZDApp = this;
     exe_folder = exeFolder;
     program_folder = ProgramFolderOf(exe_folder);
-    target_folder = JoinPath(program_folder, "target");
+    target_folder = FirstExistingFolder(TargetFolderCandidates(program_folder));
     user_data_folder = userDataFolder;
-    if (!wxDirExists(user_data_folder))
-        wxMkdir(user_data_folder);
+    MakeFolder(user_data_folder);
     settings_path = JoinPath(user_data_folder, "VeskBlocks.ini");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
