@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libhidapi-dev libqoi-dev
   xvfb xauth fonts-dejavu-core
+  libx11-dev desktop-file-utils man-db groff-base
 )
 
 missing=()
