@@ -41,7 +41,8 @@ wxArrayString TargetFolderCandidates(const wxString& programFolder);
 
 // The designer's per-user settings folder: the toolkit's XDG configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config; a relative value is ignored, as
-// the XDG rules ask) + "VeskBlocks".
+// the XDG rules ask) + "VeskBlocks". Switches the toolkit's standard paths
+// to the XDG file layout for the whole program.
 wxString UserSettingsFolder();
 
 // The folder the file dialogs start in when no folder is stored: the
