@@ -3,6 +3,8 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include <algorithm>
 
@@ -69,4 +71,53 @@ wxString ModelOfEntry(const wxString& entry)
     wxString model = entry.BeforeFirst('-');
     model.Trim(true).Trim(false);
     return model;
+}
+
+wxString FirstExistingFolder(const wxArrayString& folders)
+{
+    for (const wxString& folder : folders) {
+        if (wxDirExists(folder))
+            return folder;
+    }
+    return folders.empty() ? wxString() : folders.Last();
+}
+
+wxArrayString TargetFolderCandidates(const wxString& programFolder)
+{
+    wxArrayString folders;
+    folders.Add(JoinPath(programFolder, "target"));
+    const wxString inTree = VESKBLOCKS_TARGETS_IN_TREE;
+    if (!inTree.empty())
+        folders.Add(JoinPath(programFolder, inTree));
+    const wxString installed = VESKBLOCKS_INSTALLED_TARGETS;
+    if (folders.Index(installed) == wxNOT_FOUND)
+        folders.Add(installed);
+    return folders;
+}
+
+wxString UserSettingsFolder()
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxString configHome = paths.GetUserConfigDir();
+    if (!wxIsAbsolutePath(configHome))
+        configHome = JoinPath(wxFileName::GetHomeDir(), ".config");
+    return JoinPath(configHome, "VeskBlocks");
+}
+
+wxString DefaultDocumentFolder()
+{
+    wxArrayString folders;
+    folders.Add(wxStandardPaths::Get().GetDocumentsDir());
+    folders.Add(wxFileName::GetHomeDir());
+    return FirstExistingFolder(folders);
+}
+
+bool MakeFolder(const wxString& folder)
+{
+    if (wxDirExists(folder))
+        return true;
+    // The toolkit would report a failure in an error box of its own.
+    wxLogNull quiet;
+    return wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }

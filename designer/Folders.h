@@ -28,3 +28,27 @@ wxString TargetEntryText(const wxString& fileName, const wxString& label);
 // The model part of a target list entry: the text before its first '-',
 // blanks stripped at both ends.
 wxString ModelOfEntry(const wxString& entry);
+
+// The first of the folders that exists; the last one when none does.
+wxString FirstExistingFolder(const wxArrayString& folders);
+
+// The folders that may hold the target descriptions, in the order they are
+// tried: beside the program folder ("target", as in the build tree, where
+// bin and target are siblings), then the program folder's
+// share/veskblocks/target (an installed tree, wherever it has been moved),
+// then that folder of the prefix the program was built for.
+wxArrayString TargetFolderCandidates(const wxString& programFolder);
+
+// The designer's per-user settings folder: the toolkit's XDG configuration
+// folder ($XDG_CONFIG_HOME, else ~/.config; a relative value is ignored, as
+// the XDG rules ask) + "VeskBlocks". Switches the toolkit's standard paths
+// to the XDG file layout for the whole program.
+wxString UserSettingsFolder();
+
+// The folder the file dialogs start in when no folder is stored: the
+// user's documents folder (the XDG user folders), else the home folder.
+wxString DefaultDocumentFolder();
+
+// Makes a folder with any missing parents. A folder that cannot be made is
+// not reported here (false only); its users cope with its absence.
+bool MakeFolder(const wxString& folder);

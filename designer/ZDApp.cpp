@@ -20,7 +20,7 @@ ZDApp::~ZDApp()
 bool ZDApp::OnInit()
 {
     const wxString exeFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    SetUpFolders(exeFolder, wxStandardPaths::Get().GetUserDataDir());
+    SetUpFolders(exeFolder, UserSettingsFolder());
     // A constructor that found no target has already closed the window; it
     // is destroyed as soon as the event loop runs, which ends the program.
     auto* frame = new ZDFrame(nullptr);
@@ -33,14 +33,9 @@ void ZDApp::SetUpFolders(const wxString& exeFolder, const wxString& userDataFold
     theZDApp = this;
     exe_folder = exeFolder;
     program_folder = ProgramFolderOf(exe_folder);
-    target_folder = JoinPath(program_folder, "target");
+    target_folder = FirstExistingFolder(TargetFolderCandidates(program_folder));
     user_data_folder = userDataFolder;
-    if (!wxDirExists(user_data_folder)) {
-        // A folder that cannot be made only means settings are not kept;
-        // the toolkit would otherwise greet the user with an error box.
-        wxLogNull quiet;
-        wxMkdir(user_data_folder);
-    }
+    MakeFolder(user_data_folder);
     settings_path = JoinPath(user_data_folder, "VeskBlocks.ini");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);

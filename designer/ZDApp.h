@@ -15,15 +15,16 @@ public:
 
     // Start-up steps up to the main window: makes this the program-wide
     // application object, derives the program, target and settings paths
-    // and creates the user data folder when it is missing (failure is not
-    // reported), then registers the PNG handler. OnInit passes the running
-    // executable's folder and the toolkit's per-user data folder.
+    // and creates the user data folder with its parents when it is missing
+    // (failure is not reported), then registers the PNG handler. OnInit
+    // passes the running executable's folder and the per-user settings
+    // folder (UserSettingsFolder).
     void SetUpFolders(const wxString& exeFolder, const wxString& userDataFolder);
 
     wxString program_folder;   // executable folder less a trailing "bin" folder
     wxString exe_folder;       // outside programs are started from here
-    wxString target_folder;    // program folder + "target": one .vtd file per model
-    wxString user_data_folder; // the toolkit's per-user data folder
+    wxString target_folder;    // one .vtd file per model (TargetFolderCandidates)
+    wxString user_data_folder; // per-user settings folder, e.g. ~/.config/VeskBlocks
     wxString settings_path;    // user data folder + "VeskBlocks.ini"
     int32_t help_context = 0;  // help context bits of the loaded target
 };

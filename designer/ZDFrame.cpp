@@ -21,11 +21,6 @@ wxString SettingsPath()
     return theZDApp ? theZDApp->settings_path : wxString();
 }
 
-wxString ProgramFolder()
-{
-    return theZDApp ? theZDApp->program_folder : wxString();
-}
-
 } // namespace
 
 ZDFrame::ZDFrame(wxWindow* parent)
@@ -61,13 +56,16 @@ ZDFrame::ZDFrame(wxWindow* parent)
     }
     LoadTarget(wxString());
 
+    // Folders the user has not chosen yet start in the documents folder.
     media_folder = settings.GetString("Recent", "media-path", wxString());
     if (media_folder.empty())
-        media_folder = JoinPath(ProgramFolder(), "media");
+        media_folder = DefaultDocumentFolder();
     script_folder = settings.GetString("Recent", "save-path", wxString());
     if (script_folder.empty())
-        script_folder = JoinPath(ProgramFolder(), "examples");
+        script_folder = DefaultDocumentFolder();
     export_folder = settings.GetString("Recent", "export-path", wxString());
+    if (export_folder.empty())
+        export_folder = DefaultDocumentFolder();
 
     RestoreGeometry(settings);
     settings_loaded = true;

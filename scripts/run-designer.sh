@@ -12,9 +12,14 @@ if [ ! -x build/bin/VeskBlocks ]; then
   exit 1
 fi
 # Without hardware, Export talks to a simulated dongle kept in the user's
-# data folder; a real dongle is used when M2200_SIM is set to empty.
+# data folder ($XDG_DATA_HOME, which must be absolute, else ~/.local/share);
+# a real dongle is used when M2200_SIM is set to empty.
 if [ -z "${M2200_SIM+set}" ]; then
-  mkdir -p "$HOME/.VeskBlocks"
-  export M2200_SIM="$HOME/.VeskBlocks/demo-dongle.ini"
+  case "${XDG_DATA_HOME:-}" in
+    /*) data_home=$XDG_DATA_HOME ;;
+    *) data_home=$HOME/.local/share ;;
+  esac
+  mkdir -p "$data_home/VeskBlocks"
+  export M2200_SIM="$data_home/VeskBlocks/demo-dongle.ini"
 fi
 exec build/bin/VeskBlocks

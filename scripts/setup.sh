@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  libx11-dev desktop-file-utils man-db groff-base
   libwxgtk3.2-dev libgtest-dev libgmock-dev libhidapi-dev libqoi-dev
   xvfb xauth fonts-dejavu-core
 )

@@ -56,7 +56,8 @@ void DesignerFixture::SetUp()
     programFolder = JoinPath(root, "prog");
     exeFolder = JoinPath(programFolder, "bin");
     targetFolder = JoinPath(programFolder, "target");
-    dataFolder = JoinPath(root, "data");
+    // The settings folder and its parent are missing, as on a first start.
+    dataFolder = JoinPath(JoinPath(root, "config"), "VeskBlocks");
     ASSERT_TRUE(wxFileName::Mkdir(exeFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     ASSERT_TRUE(wxMkdir(targetFolder));
     static_cast<ZDApp*>(wxTheApp)->SetUpFolders(exeFolder, dataFolder);

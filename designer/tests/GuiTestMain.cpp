@@ -26,11 +26,14 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
 
-    // Nothing the tests do may touch the real ~/.VeskBlocks.
+    // Nothing the tests do may touch the user's real files: the per-user
+    // folders follow HOME.
     wxString home = wxFileName::CreateTempFileName("designer-home");
     wxRemoveFile(home);
     wxMkdir(home);
     wxSetEnv("HOME", home);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        wxUnsetEnv(name);
 
     wxApp::SetInstance(new ZDApp);
     if (!wxEntryStart(argc, argv))

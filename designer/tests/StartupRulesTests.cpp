@@ -8,10 +8,21 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 
 #include <vector>
 
 namespace {
+
+// The toolkit's standard paths need an application object.
+class Toolkit : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
+    void TearDown() override { wxUninitialize(); }
+};
+::testing::Environment* const toolkit = ::testing::AddGlobalTestEnvironment(new Toolkit);
 
 TEST(ProgramFolder, StripsATrailingBinFolderInAnyCase)
 {
@@ -119,6 +130,149 @@ TEST(FrameSetting, PositionAndSizeAreJudgedApart)
         EXPECT_EQ(p.move, c.move) << c.x << " " << c.y;
         EXPECT_EQ(p.resize, c.resize) << c.w << " " << c.h;
     }
+}
+
+TEST(TargetFolders, BesideTheProgramThenTheInstalledTreeThenThePrefix)
+{
+    const wxArrayString folders = TargetFolderCandidates("/opt/vesk");
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], "/opt/vesk/target");
+    EXPECT_EQ(folders[1], "/opt/vesk/share/veskblocks/target");
+    EXPECT_TRUE(folders.Last().StartsWith("/")) << folders.Last();
+    EXPECT_TRUE(folders.Last().EndsWith("/share/veskblocks/target")) << folders.Last();
+}
+
+TEST_F(TargetFolder, TheFirstFolderThatExistsIsTaken)
+{
+    const wxString a = JoinPath(folder, "a"), b = JoinPath(folder, "b"), c = JoinPath(folder, "c");
+    ASSERT_TRUE(wxMkdir(b));
+    ASSERT_TRUE(wxMkdir(c));
+    Touch("file");
+    const wxString file = JoinPath(folder, "file");
+    struct Case {
+        std::vector<wxString> folders;
+        wxString taken;
+    } cases[] = {
+        {{a, b, c}, b},
+        {{c, b}, c},
+        {{file, a, c}, c}, // a file is no folder
+        {{a, file}, file}, // none exists: the last one, for the messages to name
+        {{}, ""},
+    };
+    for (const Case& k : cases) {
+        wxArrayString folders;
+        for (const wxString& f : k.folders)
+            folders.Add(f);
+        EXPECT_EQ(FirstExistingFolder(folders), k.taken);
+    }
+}
+
+// Sets or removes environment variables for one test and restores them.
+class ScopedEnv {
+public:
+    ~ScopedEnv()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            if (it->had)
+                wxSetEnv(it->name, it->value);
+            else
+                wxUnsetEnv(it->name);
+        }
+    }
+    void Set(const wxString& name, const wxString* value)
+    {
+        Saved s{name, wxString(), false};
+        s.had = wxGetEnv(name, &s.value);
+        saved.push_back(s);
+        if (value)
+            wxSetEnv(name, *value);
+        else
+            wxUnsetEnv(name);
+    }
+
+private:
+    struct Saved {
+        wxString name, value;
+        bool had;
+    };
+    std::vector<Saved> saved;
+};
+
+class UserFolders : public TargetFolder {
+protected:
+    void SetUp() override
+    {
+        TargetFolder::SetUp();
+        home = JoinPath(folder, "home");
+        ASSERT_TRUE(wxMkdir(home));
+        env.Set("HOME", &home);
+    }
+    wxString home;
+    ScopedEnv env;
+};
+
+TEST_F(UserFolders, SettingsGoUnderTheXdgConfigHome)
+{
+    const wxString absolute = JoinPath(folder, "cfg"), empty, relative = "cfg";
+    struct Case {
+        const wxString* configHome; // none: unset
+        wxString settings;
+    } cases[] = {
+        {&absolute, JoinPath(absolute, "VeskBlocks")},
+        {nullptr, JoinPath(JoinPath(home, ".config"), "VeskBlocks")},
+        {&empty, JoinPath(JoinPath(home, ".config"), "VeskBlocks")},
+        {&relative, JoinPath(JoinPath(home, ".config"), "VeskBlocks")}, // only absolute ones count
+    };
+    for (const Case& c : cases) {
+        ScopedEnv local;
+        local.Set("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(UserSettingsFolder(), c.settings) << (c.configHome ? *c.configHome : "unset");
+    }
+    EXPECT_FALSE(wxDirExists(JoinPath(home, ".config"))) << "finding the folder makes nothing";
+}
+
+TEST_F(UserFolders, FileDialogsStartInTheDocumentsFolderElseAtHome)
+{
+    const wxString config = JoinPath(folder, "cfg");
+    ASSERT_TRUE(wxMkdir(config));
+    env.Set("XDG_CONFIG_HOME", &config);
+    EXPECT_EQ(DefaultDocumentFolder(), home) << "no user folders configured";
+
+    {
+        wxFFile f(JoinPath(config, "user-dirs.dirs"), "wb");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxString("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
+    }
+    EXPECT_EQ(DefaultDocumentFolder(), home) << "the configured folder does not exist";
+    ASSERT_TRUE(wxMkdir(JoinPath(home, "Dokumente")));
+    EXPECT_EQ(DefaultDocumentFolder(), JoinPath(home, "Dokumente"));
+}
+
+// Records what is logged instead of showing it.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : previous(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(previous); }
+    wxArrayString messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { messages.Add(text); }
+
+private:
+    wxLog* previous;
+};
+
+TEST_F(UserFolders, MakeFolderMakesParentsAndFailsQuietly)
+{
+    const wxString nested = JoinPath(JoinPath(JoinPath(home, ".config"), "VeskBlocks"), "x");
+    EXPECT_TRUE(MakeFolder(nested));
+    EXPECT_TRUE(wxDirExists(nested));
+    EXPECT_TRUE(MakeFolder(nested)) << "an existing folder is fine";
+
+    Touch("plain-file");
+    LogRecorder log;
+    EXPECT_FALSE(MakeFolder(JoinPath(JoinPath(folder, "plain-file"), "VeskBlocks")));
+    EXPECT_TRUE(log.messages.empty()) << log.messages[0];
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ class Startup : public DesignerFixture {};
 
 TEST_F(Startup, ApplicationFoldersComeFromTheExecutableFolder)
 {
-    // SetUp passed <root>/prog/bin and a data folder that did not exist.
+    // SetUp passed <root>/prog/bin and a data folder whose parent did not
+    // exist either.
     EXPECT_EQ(theZDApp->exe_folder, exeFolder);
     EXPECT_EQ(theZDApp->program_folder, programFolder);
     EXPECT_EQ(theZDApp->target_folder, targetFolder);
@@ -75,6 +77,27 @@ TEST_F(Startup, ApplicationFoldersComeFromTheExecutableFolder)
     EXPECT_EQ(theZDApp->user_data_folder, dataFolder);
     EXPECT_TRUE(wxDirExists(dataFolder));
     EXPECT_EQ(theZDApp->settings_path, JoinPath(dataFolder, "VeskBlocks.ini"));
+}
+
+TEST_F(Startup, AnInstalledTreeKeepsItsTargetsUnderShare)
+{
+    // <prefix>/bin/VeskBlocks with <prefix>/share/veskblocks/target and no
+    // <prefix>/target beside it.
+    ASSERT_TRUE(wxRmdir(targetFolder));
+    const wxString installed = JoinPath(programFolder, "share/veskblocks/target");
+    ASSERT_TRUE(wxFileName::Mkdir(installed, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    theZDApp->SetUpFolders(exeFolder, dataFolder);
+    EXPECT_EQ(GetTargetPath(), installed);
+    targetFolder = installed;
+    CopyShippedTarget();
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->target_model, "M2255");
+    DestroyFrame();
+
+    // A build tree's target folder beside the program wins.
+    ASSERT_TRUE(wxMkdir(JoinPath(programFolder, "target")));
+    theZDApp->SetUpFolders(exeFolder, dataFolder);
+    EXPECT_EQ(GetTargetPath(), JoinPath(programFolder, "target"));
 }
 
 TEST_F(Startup, OneTargetIsTakenWithoutAskingAndStoredAtOnce)
@@ -170,10 +193,20 @@ TEST_F(Startup, NoTargetIsReportedAndEnds)
 TEST_F(Startup, FoldersComeFromRecentOrDefaults)
 {
     CopyShippedTarget();
+    // Folders not chosen yet are the user's documents folder.
+    const wxString config = JoinPath(root, "config"), documents = JoinPath(root, "Documents");
+    ASSERT_TRUE(wxMkdir(documents));
+    {
+        wxFFile f(JoinPath(config, "user-dirs.dirs"), "wb");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxString("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n"));
+    }
+    wxSetEnv("XDG_CONFIG_HOME", config);
     EXPECT_NO_DIALOG(CreateFrame());
-    EXPECT_EQ(frame->media_folder, JoinPath(programFolder, "media"));
-    EXPECT_EQ(frame->script_folder, JoinPath(programFolder, "examples"));
-    EXPECT_EQ(frame->export_folder, "");
+    wxUnsetEnv("XDG_CONFIG_HOME");
+    EXPECT_EQ(frame->media_folder, documents);
+    EXPECT_EQ(frame->script_folder, documents);
+    EXPECT_EQ(frame->export_folder, documents);
     DestroyFrame();
 
     WriteSettings(std::string("[Settings]\r\nTargetModel=M2255\r\n") + stored_recent);
@@ -267,9 +300,9 @@ TEST_F(Startup, ClosingWritesEverySetting)
         "TargetModel=M2255",
         "[Recent]",
         "active=",
-        "media-path=" + JoinPath(programFolder, "media").ToStdString(),
+        "media-path=" + wxGetHomeDir().ToStdString(), // no documents folder
         "save-path=/chosen/scripts",
-        "export-path=",
+        "export-path=" + wxGetHomeDir().ToStdString(),
     };
     EXPECT_EQ(Lines(ReadSettings()), expected);
 }
