@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libhidapi-dev libqoi-dev
-  xvfb xauth fonts-dejavu-core
+  libgtk-3-dev xvfb xauth fonts-dejavu-core
 )
 
 missing=()

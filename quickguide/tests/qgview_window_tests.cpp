@@ -2,47 +2,22 @@
 // through its event handlers: wheel, keys, link clicks, the cursor, search,
 // painting, and the scroll bar it drives.
 #include "qgtest_documents.h"
+#include "qgtest_window.h"
 
 #include <qgview.h>
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 extern const unsigned char qg_testdoc_window[];
 
 namespace {
-
-// Runs the event loop until the condition holds; each round handles what is
-// pending, so a bounded number of rounds suffices once the window is mapped.
-bool YieldUntil(const std::function<bool()>& done)
-{
-    for (int round = 0; round < 500 && !done(); ++round)
-        wxYield();
-    return done();
-}
-
-// Paints the window now, through its paint handler (once it is mapped), and
-// handles what the paint left pending (a repaint, a layout).
-void PaintNow(wxWindow* window)
-{
-    ASSERT_TRUE(YieldUntil([&] { return window->IsShownOnScreen(); }));
-    for (int i = 0; i < 2; ++i) {
-        window->Refresh();
-        window->Update();
-        wxYield();
-    }
-}
 
 std::string LongTopic(int lines)
 {
@@ -73,14 +48,7 @@ protected:
         frame->Layout();
     }
 
-    // Lays the page out as a paint would, on a bitmap of the client size.
-    void Lay()
-    {
-        const wxSize size = view->GetClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        wxMemoryDC dc(bitmap);
-        view->renderpage(reinterpret_cast<QG_GRAPHICS*>(static_cast<wxDC*>(&dc)));
-    }
+    void Lay() { ::Lay(view); }
 
     void Send(wxEvent& event) { view->ProcessWindowEvent(event); }
 
@@ -312,29 +280,18 @@ TEST_F(ViewWindow, ScreenshotOfTheTestDocument)
 {
     OpenDocument(qg_testdoc_window);
     frame->SetSize(520, 640);
-    const char* build = getenv("M2200_BUILD_DIR");
-    const wxString folder = wxString(build ? build : ".") + "/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxImage::AddHandler(new wxPNGHandler);
     for (int id : {1, 2, -1}) {
         ASSERT_TRUE(view->SetTopic(id));
         view->Search(id == 2 ? wxString::FromUTF8("Straße") : wxString(), true, true);
         PaintNow(view);
         const wxSize size = view->GetClientSize();
-        wxBitmap shot(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(shot);
-            wxClientDC client(view);
-            memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        }
-        const wxImage image = shot.ConvertToImage();
+        const wxImage image = ScreenShot({frame});
         // The page colour fills the corner.
         EXPECT_EQ(std::make_tuple(image.GetRed(size.x - 1, size.y - 1),
                                   image.GetGreen(size.x - 1, size.y - 1),
                                   image.GetBlue(size.x - 1, size.y - 1)),
                   std::make_tuple(255, 255, 250));
-        EXPECT_TRUE(image.SaveFile(folder + wxString::Format("/qgview-topic%d.png", id),
-                                   wxBITMAP_TYPE_PNG));
+        SaveScreenShot(image, wxString::Format("qgview-topic%d", id));
     }
 }
 
