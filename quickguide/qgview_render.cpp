@@ -624,6 +624,12 @@ void wxQuickGuide::LayoutTextRun(PagePass& pass, ParagraphLayout& para)
             return;
         }
         if (scan == stop || para.x <= para.lineStart) {
+            // Not even the "-" of a word broken at its soft hyphen fits:
+            // go on after the soft hyphen.
+            if (scan == start && para.at(start, QFMT_SOFTHYPHEN)) {
+                ++ci;
+                return;
+            }
             forced = true;
             stop = scan;
             skipPassed(scan);
@@ -631,7 +637,7 @@ void wxQuickGuide::LayoutTextRun(PagePass& pass, ParagraphLayout& para)
                 para.lineHeight = lineHeight / 2;
         } else {
             EndLine(pass, para, marginX + para.x);
-            if (text[para.start] == ' ')
+            if (text[para.start] == ' ' && para.start < int(codes[ci].pos))
                 ++para.start;
             return;
         }

@@ -129,6 +129,19 @@ TEST_F(Layout, LineBreaking)
     }
 }
 
+TEST_F(Layout, AWindowNarrowerThanItsMarginsStillLaysEverythingOut)
+{
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {10, 20, 30, 128}}};
+    Open("variable v value\nimage 1 0 a.png\ntopic 1\nhead A heading\n"
+         "text soft{-}hyphen, no{nb} break, {b}bo{r}ld {link 2}link text{/link} {var v}{br}x\n"
+         "text[hl=4 indent=3] {img 1 right} tail\nitem[num=3] item\ncode  code\n"
+         "row[header] a | b\nrow  | {img 1}\nrule\ntopic 2\nhead Two\n",
+         -16, 300, pictures);
+    auto r = Render();
+    EXPECT_EQ(r->text("soft-").y1 + LH, r->text("hyphen,").y1);
+    EXPECT_GT(view->GetScrollRange(), 0);
+}
+
 TEST_F(Layout, ProportionalFontsAndStylesAreChosenByCodes)
 {
     Open("topic 1\ntext a{b}b{i}c{m}d{style 4}e{r}f\ncode mono\n");
