@@ -107,8 +107,8 @@ wxQuickGuideFrame::wxQuickGuideFrame(wxWindow* parent, wxWindowID id, const wxSt
 
     qg_view->SetScrollBar(qg_scrollbar);
     for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
-                             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
-                             wxEVT_SCROLL_THUMBTRACK})
+                            wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+                            wxEVT_SCROLL_THUMBTRACK})
         qg_scrollbar->Bind(type, &wxQuickGuideFrame::onScroll, this);
 
     signature = ALIVE;
