@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtk/gtk.h>
@@ -62,6 +63,13 @@ wxImage DrawnWindow(wxWindow* window)
     return image;
 }
 
+bool AllBlack(const wxImage& image)
+{
+    const unsigned char* data = image.GetData();
+    const size_t size = size_t(image.GetWidth()) * image.GetHeight() * 3;
+    return std::all_of(data, data + size, [](unsigned char c) { return c == 0; });
+}
+
 } // namespace
 
 wxImage ScreenShot(const std::vector<wxWindow*>& windows)
@@ -72,7 +80,14 @@ wxImage ScreenShot(const std::vector<wxWindow*>& windows)
     wxImage shot(area.width, area.height, true);
     for (wxWindow* w : windows) {
         const wxPoint at = w->GetScreenRect().GetPosition() - area.GetPosition();
-        shot.Paste(DrawnWindow(w), at.x, at.y);
+        // A window in the middle of a resize draws nothing until GTK has
+        // handled it.
+        wxImage drawn;
+        EXPECT_TRUE(YieldUntil([&] {
+            drawn = DrawnWindow(w);
+            return !AllBlack(drawn);
+        }));
+        shot.Paste(drawn, at.x, at.y);
     }
     return shot;
 }
