@@ -2,6 +2,7 @@
 #   m2200::wxbase   wxWidgets base only (no windows: strings, files, text files)
 #   m2200::wxgui    wxWidgets with windows (core, adv, aui, propgrid, xml, xrc, html)
 #   PkgConfig::HIDAPI   hidapi, hidraw backend
+#   PkgConfig::GTK3     GTK 3, for the few things wxWidgets does not reach on GTK
 # qoi is a single header in the default include path (libqoi-dev).
 find_package(PkgConfig REQUIRED)
 
@@ -21,3 +22,4 @@ add_library(m2200::wxbase ALIAS m2200_wxbase)
 add_library(m2200::wxgui ALIAS m2200_wxgui)
 
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET GLOBAL hidapi-hidraw)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)

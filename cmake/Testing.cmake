@@ -19,7 +19,9 @@ function(m2200_add_test name)
           "M2200_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_GUI)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    # Window tests share one X server, and some move its pointer and press
+    # keys for real: one at a time, so that none takes another's input.
+    set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK x_display)
   else()
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
   endif()

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libx11-dev desktop-file-utils man-db groff-base
   libwxgtk3.2-dev libgtest-dev libgmock-dev libhidapi-dev libqoi-dev
-  xvfb xauth fonts-dejavu-core
+  libgtk-3-dev xvfb xauth fonts-dejavu-core
 )
 
 missing=()

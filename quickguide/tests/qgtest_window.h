@@ -1,0 +1,32 @@
+// Helpers for tests of shown windows.
+#ifndef QGTEST_WINDOW_H
+#define QGTEST_WINDOW_H
+
+#include <qgview.h>
+
+#include <wx/image.h>
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <vector>
+
+// Runs the event loop until the condition holds; each round handles what is
+// pending, so a bounded number of rounds suffices once the window is mapped.
+bool YieldUntil(const std::function<bool()>& done);
+
+// Paints the window now, through its paint handler (once it is mapped), and
+// handles what the paint left pending (a repaint, a layout).
+void PaintNow(wxWindow* window);
+
+// Lays the view's page out as a paint would, on a bitmap of its client size.
+void Lay(wxQuickGuide* view);
+
+// The top-level windows as they draw themselves now, placed on a black
+// image of the screen rectangle that holds them all.
+wxImage ScreenShot(const std::vector<wxWindow*>& windows);
+
+// Saves an image as <build>/screenshots/<name>.png for a person to look at.
+void SaveScreenShot(const wxImage& image, const wxString& name);
+
+#endif
