@@ -190,7 +190,9 @@ bool ReadTargetModel(const std::string& path, TargetModel& target, std::string& 
 
 std::string TargetFolderOf(const std::string& exeFolder)
 {
-    return JoinPath(ProgramFolderOf(wxString::FromUTF8(exeFolder)), "target").utf8_string();
+    // The same folders, in the same order, as the designer that starts us.
+    return FirstExistingFolder(TargetFolderCandidates(ProgramFolderOf(wxString::FromUTF8(exeFolder))))
+        .utf8_string();
 }
 
 std::string FindTargetDescription(const std::string& targetFolder, const std::string& model)

@@ -46,8 +46,10 @@ struct TargetModel {
 // when it cannot be read or describes no usable events or functions.
 bool ReadTargetModel(const std::string& path, TargetModel& target, std::string& error);
 
-// The target folder of a compiler in `exeFolder`: beside the program folder
-// (the executable's folder less a trailing "bin"), as the designer has it.
+// The target folder of a compiler in `exeFolder`, found as the designer finds
+// its own: beside the program folder (the executable's folder less a
+// trailing "bin"), then in the installed tree's and the prefix's
+// share/veskblocks/target.
 std::string TargetFolderOf(const std::string& exeFolder);
 
 // The description file of `model` in the target folder, found ignoring
