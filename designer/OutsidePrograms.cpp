@@ -44,6 +44,15 @@ std::vector<const wchar_t*> ArgumentVector(const wxArrayString& argv)
     return v;
 }
 
+// The program's exit code from the toolkit's result. The toolkit hands exit
+// codes 128 to 255 back as the negative numbers of a signed byte, so 255
+// (a child whose program could not be executed) looks like its own -1 for
+// "not started", and both stay -1.
+long ExitCodeOf(long result)
+{
+    return result < -1 && result >= -128 ? result + 256 : result;
+}
+
 } // namespace
 
 wxString OutsideProgramPath(const wxString& exeFolder, const wxString& name)
@@ -69,7 +78,7 @@ ProgramRun RunProgramCollecting(const wxArrayString& argv)
     // program cannot block on a full pipe; the buffers are read afterwards.
     wxProcess process;
     process.Redirect();
-    run.result = wxExecute(args.data(), wxEXEC_SYNC | wxEXEC_NODISABLE, &process);
+    run.result = ExitCodeOf(wxExecute(args.data(), wxEXEC_SYNC | wxEXEC_NODISABLE, &process));
     if (run.result != -1) {
         ReadLines(process.GetInputStream(), run.output);
         ReadLines(process.GetErrorStream(), run.errors);
@@ -82,7 +91,7 @@ long RunProgram(const wxArrayString& argv)
     if (argv.empty())
         return -1;
     const std::vector<const wchar_t*> args = ArgumentVector(argv);
-    return wxExecute(args.data(), wxEXEC_SYNC);
+    return ExitCodeOf(wxExecute(args.data(), wxEXEC_SYNC));
 }
 
 wxString PrivateBuildFolderPath()

@@ -21,7 +21,7 @@ wxString OutsideProgramPath(const wxString& exeFolder, const wxString& name);
 bool IsStartFailure(long result);
 
 struct ProgramRun {
-    long result = -1;
+    long result = -1;     // the exit code, -1 when the program did not start
     wxArrayString output; // standard output, line by line
     wxArrayString errors; // error output, line by line
 };
@@ -31,7 +31,8 @@ struct ProgramRun {
 ProgramRun RunProgramCollecting(const wxArrayString& argv);
 
 // Runs argv[0] and waits for it without collecting its output; the
-// toolkit disables the program's windows meanwhile.
+// toolkit disables the program's windows meanwhile. The exit code, or -1
+// when the program did not start.
 long RunProgram(const wxArrayString& argv);
 
 // The per-user folder for the compiled script: <runtime folder>/VeskBlocks

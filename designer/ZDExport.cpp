@@ -167,7 +167,9 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
     } else {
         wxDirDialog chooser(this, wxT("Export folder (memory card)"), export_folder,
                             wxDD_DEFAULT_STYLE);
-        if (chooser.ShowModal() != wxID_OK)
+        // A dialog that gives no folder is taken as cancelled: an empty
+        // text would put the files into the root folder.
+        if (chooser.ShowModal() != wxID_OK || chooser.GetPath().empty())
             return;
         export_folder = chooser.GetPath();
 
