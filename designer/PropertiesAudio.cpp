@@ -28,6 +28,8 @@ PropertiesAudio::PropertiesAudio(wxWindow* parent, wxWindowID id, const wxString
         wxDefaultSize, wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,
         wxDefaultValidator, wxT("filepicker"));
     m_filePicker->SetToolTip(wxT("Add a track to the list"));
+    // Room for a path in the picker's text field.
+    m_filePicker->SetMinSize(wxSize(300, -1));
     rowSizer->Add(m_filePicker, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_buttonUp = new wxBitmapButton(this, wxID_ANY, GetArrowUpBitmap(), wxDefaultPosition,

@@ -15,21 +15,24 @@
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
 const wxString Caption = wxT("Vesk Blocks Designer");
 
 // A file name as literal text inside a markup label: the markup's special
-// characters as entities, an ampersand doubled so it is no mnemonic.
+// characters as entities.
 wxString MarkupText(const wxString& text)
 {
     wxString out;
     for (wxUniChar c : text) {
         if (c == '&')
-            out += wxT("&amp;&amp;");
+            out += wxT("&amp;");
         else if (c == '<')
             out += wxT("&lt;");
         else if (c == '>')
@@ -47,6 +50,24 @@ wxString MarkupText(const wxString& text)
 void ShowError(const wxString& message)
 {
     wxMessageBox(message, Caption, wxOK | wxICON_ERROR, nullptr);
+}
+
+// The toolkit's busy window keeps a fixed size on GTK, which cuts off a
+// long title and hides the text below it: grow it to its contents. The
+// window is the newest top-level window, one panel holding the texts.
+void FitBusyNotice(wxWindow* owner)
+{
+    const wxWindowList::compatibility_iterator newest = wxTopLevelWindows.GetLast();
+    wxWindow* const notice = newest ? newest->GetData() : nullptr;
+    if (!notice || notice == owner || notice->GetChildren().size() != 1)
+        return;
+    wxWindow* const panel = notice->GetChildren().front();
+    const wxSize best = panel->GetBestSize(), now = notice->GetClientSize();
+    notice->SetClientSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+    panel->SetSize(notice->GetClientSize());
+    panel->Layout();
+    notice->CentreOnParent();
+    notice->Update();
 }
 
 // Runs an outside program under a busy notice titled "<action> <name>"
@@ -67,11 +88,32 @@ ProgramRun RunWithBusyNotice(wxWindow* frame, const wxString& action, const wxSt
                 .Foreground(*wxWHITE)
                 .Background(*wxBLACK)
                 .Transparency(204));
+        FitBusyNotice(frame);
         wxWindowDisabler disabler;
         run = RunProgramCollecting(argv);
     }
     frame->Raise();
     return run;
+}
+
+// The toolkit sizes the list of a choice dialog for a couple of rows; give
+// it room for the compiler's lines, up to ten of them, before it scrolls.
+void MakeRoomForLines(wxDialog& dialog, size_t lines)
+{
+    wxListBox* list = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (!list)
+            list = dynamic_cast<wxListBox*>(child);
+    if (!list || !dialog.GetSizer())
+        return;
+    const int rowHeight = list->GetTextExtent(wxT("Xy")).y + 8;
+    const int wanted = int(std::min<size_t>(lines, 10)) * rowHeight + 4;
+    if (list->GetSize().y >= wanted)
+        return;
+    list->SetMinSize(wxSize(list->GetSize().x, wanted));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.Fit();
+    dialog.Centre();
 }
 
 wxString FirstLines(const wxArrayString& lines, size_t count)
@@ -132,6 +174,7 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
                                       "Please review these (look for the \"Warning!\" "
                                       "triangle)."),
                                   Caption, build.errors, nullptr, wxCHOICEDLG_STYLE & ~wxCANCEL);
+        MakeRoomForLines(list, build.errors.size());
         list.ShowModal();
         m_worksheet->Refresh(true);
         return;

@@ -178,6 +178,7 @@ void ExportFixture::SetUp()
     SetEnv("FAKE_PROGRAM_ERRORS", "");
     SetEnv("FAKE_PROGRAM_NO_OUTPUT", "");
     SetEnv("FAKE_PROGRAM_EXIT", "");
+    SetEnv("FAKE_PROGRAM_SLEEP_MS", "");
     SetEnv("M2200_SIM", donglePath);
     const wxString designs = JoinPath(root, "my designs & 'tests'");
     ASSERT_TRUE(wxMkdir(designs));

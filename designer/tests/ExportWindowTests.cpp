@@ -11,6 +11,8 @@
 #include <wx/dragimag.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,6 +314,54 @@ TEST_F(ExportToDongle, TransferProblemsAreReported)
         EXPECT_EQ(StatusText(), "before");
         DestroyFrame();
     }
+}
+
+// What the busy notice showed while the compiler ran.
+struct NoticeSeen {
+    bool seen = false;
+    bool frameEnabled = true;
+    wxArrayString texts;  // the labels as shown, top to bottom
+    bool allFit = true;   // every label has room for its text
+    wxColour background;
+};
+
+void LookAtNotice(ZDFrame* frame, NoticeSeen* seen)
+{
+    wxWindow* notice = wxTopLevelWindows.GetLast()->GetData();
+    if (notice == frame || notice->GetChildren().size() != 1)
+        return;
+    wxWindow* panel = notice->GetChildren().front();
+    seen->seen = true;
+    seen->frameEnabled = frame->IsEnabled();
+    seen->background = panel->GetBackgroundColour();
+    for (wxWindow* child : panel->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            seen->texts.Add(text->GetLabel());
+            const wxSize best = text->GetBestSize(), size = text->GetSize();
+            seen->allFit = seen->allFit && size.x >= best.x && size.y >= best.y;
+        }
+    }
+}
+
+TEST_F(ExportToDongle, ABusyNoticeShowsWhileTheCompilerRuns)
+{
+    wxSetEnv("FAKE_PROGRAM_SLEEP_MS", "1500");
+    OpenDesign(PressAndWait());
+    frame->script_path = JoinPath(root, "A rather long script name & more.vsk");
+    frame->Show();
+    NoticeSeen seen;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [this, &seen](wxTimerEvent&) { LookAtNotice(frame, &seen); });
+    look.StartOnce(500);
+    EXPECT_NO_DIALOG(RunExport());
+    ASSERT_TRUE(seen.seen);
+    EXPECT_FALSE(seen.frameEnabled);
+    ASSERT_EQ(seen.texts.size(), 2u);
+    EXPECT_EQ(seen.texts[0].ToStdString(), "Building A rather long script name & more");
+    EXPECT_EQ(seen.texts[1].ToStdString(), "Please wait...");
+    EXPECT_TRUE(seen.allFit);
+    EXPECT_EQ(seen.background, *wxBLACK);
+    EXPECT_TRUE(frame->IsEnabled());
 }
 
 TEST_F(ExportToDongle, NothingHappensWhileABlockIsDragged)

@@ -9,18 +9,21 @@
 //                               that file holding TEXT (0 when none)
 //   FAKE_PROGRAM_NO_OUTPUT=1    writes no compiled file
 //   FAKE_PROGRAM_EXIT=<n>       the exit code (0 by default)
+//   FAKE_PROGRAM_SLEEP_MS=<n>   takes that long before it ends
 //
 // Given the compiler's output option, it writes a compiled file with a
 // valid header whose body is the script's bytes.
 #include "CompilerOptions.h"
 #include "m2200constants.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,6 +108,8 @@ int main(int argc, char** argv)
                 return 2;
         }
     }
+    if (const std::string sleep = Env("FAKE_PROGRAM_SLEEP_MS"); !sleep.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep.c_str())));
     const std::string exitCode = Env("FAKE_PROGRAM_EXIT");
     return exitCode.empty() ? 0 : std::atoi(exitCode.c_str());
 }
