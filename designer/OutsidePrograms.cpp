@@ -57,7 +57,9 @@ long ExitCodeOf(long result)
 
 wxString OutsideProgramPath(const wxString& exeFolder, const wxString& name)
 {
-    if (name.empty() || name.find_first_of(wxT("/\\")) != wxString::npos)
+    // Without an absolute folder the name would be looked up on the PATH.
+    if (name.empty() || name.find_first_of(wxT("/\\")) != wxString::npos ||
+        !wxFileName(exeFolder, wxString()).IsAbsolute())
         return wxString();
     wxFileName path(exeFolder, name);
     return path.GetFullPath();

@@ -12,7 +12,7 @@
 // The path of a program in the executable folder; empty when the name is
 // empty or is not a bare program name (it holds a path separator), so that
 // a target description can only name programs installed beside the
-// designer.
+// designer, and empty when the folder is not an absolute path.
 wxString OutsideProgramPath(const wxString& exeFolder, const wxString& name);
 
 // True when a run's result says the program could not be started: a

@@ -396,6 +396,9 @@ TEST(OutsideProgramNames, OnlyBareNamesInTheExecutableFolder)
     for (const char* name : {"", "/usr/bin/m2200cmd", "../m2200cmd", "sub/tool", "..\\tool",
                              "C:\\tools\\tool"})
         EXPECT_EQ(OutsideProgramPath("/opt/vesk/bin", name), "") << name;
+    // Never a name for the PATH to resolve.
+    EXPECT_EQ(OutsideProgramPath("", "m2200cmd"), "");
+    EXPECT_EQ(OutsideProgramPath("bin", "m2200cmd"), "");
 }
 
 TEST(OutsideProgramNames, ResultsThatMeanNotStarted)

@@ -165,6 +165,24 @@ TEST_F(ExportToDongle, ACleanBuildReachesTheDongle)
     EXPECT_NE(run.output.Index("\tUser script: active"), wxNOT_FOUND);
 }
 
+// The compiler that ships with the designer, once it is built: a design of
+// the shipped target compiles clean and its script ends up on the dongle.
+TEST_F(ExportToDongle, WithTheShippedCompiler)
+{
+    const wxString compiler = JoinPath(JoinPath(buildDir, "bin"), "veskcc");
+    if (!wxFileExists(compiler))
+        GTEST_SKIP() << "veskcc is not built";
+    ASSERT_TRUE(wxCopyFile(compiler, JoinPath(exeFolder, "veskcc"), true));
+    OpenDesign(PressAndWait());
+
+    EXPECT_NO_DIALOG(RunExport());
+
+    EXPECT_EQ(StatusText(), "Script was successfully exported");
+    EXPECT_EQ(DongleState()["active"], "1");
+    const ProgramRun run = RunProgramCollecting(wxArrayString(1, JoinPath(exeFolder, "m2200cmd")));
+    EXPECT_NE(run.output.Index("\tUser script: active"), wxNOT_FOUND);
+}
+
 TEST_F(ExportToDongle, AnyDiagnosticStopsTheExportAfterListingTheErrorOutput)
 {
     for (const char* kind : {"error 29", "warning 300"}) {
