@@ -11,13 +11,12 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
