@@ -41,7 +41,9 @@
     X(IMG_TOOLBAR_PROPERTIES, toolbar_properties)                                              \
     X(IMG_TOOLBAR_HELP, toolbar_help)                                                          \
     X(IMG_BUTTON_OK, button_ok)                                                                \
-    X(IMG_BUTTON_CANCEL, button_cancel)
+    X(IMG_BUTTON_CANCEL, button_cancel)                                                        \
+    X(IMG_ARROW_UP, arrow_up)                                                                  \
+    X(IMG_ARROW_DOWN, arrow_down)
 
 #define DECLARE_EMBEDDED(id, name)                                                             \
     extern const unsigned char png_##name[];                                                   \
@@ -144,6 +146,16 @@ const wxBitmap& GetOkButtonBitmap()
 const wxBitmap& GetCancelButtonBitmap()
 {
     return SharedAlphaBitmap(IMG_BUTTON_CANCEL);
+}
+
+const wxBitmap& GetArrowUpBitmap()
+{
+    return SharedAlphaBitmap(IMG_ARROW_UP);
+}
+
+const wxBitmap& GetArrowDownBitmap()
+{
+    return SharedAlphaBitmap(IMG_ARROW_DOWN);
 }
 
 wxIcon GetWindowIcon()

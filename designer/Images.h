@@ -47,6 +47,8 @@ enum DesignerImage {
     IMG_TOOLBAR_HELP,
     IMG_BUTTON_OK,         // editor buttons, 20 x 20 with alpha
     IMG_BUTTON_CANCEL,
+    IMG_ARROW_UP,          // audio-track dialog, 18 x 18 with alpha
+    IMG_ARROW_DOWN,
     IMG_COUNT
 };
 
@@ -92,6 +94,8 @@ const wxBitmap& BitmapOf(const BlockImage* image);
 const wxBitmap& GetToolbarBitmap(DesignerImage which);
 const wxBitmap& GetOkButtonBitmap();
 const wxBitmap& GetCancelButtonBitmap();
+const wxBitmap& GetArrowUpBitmap();
+const wxBitmap& GetArrowDownBitmap();
 
 wxIcon GetWindowIcon(); // 32 x 32
 wxIcon GetAboutIcon();  // 64 x 64

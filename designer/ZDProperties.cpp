@@ -2,4 +2,37 @@
 // the project's audio tracks.
 #include "ZDFrame.h"
 
-void ZDFrame::OnProperties(wxCommandEvent& event) { event.Skip(); }
+#include "OutsidePrograms.h"
+#include "ZDApp.h"
+#include "ZDPropertiesAudio.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+void ZDFrame::OnProperties(wxCommandEvent& WXUNUSED(event))
+{
+    if (!properties_program.empty()) {
+        // Only a program installed beside the designer is started.
+        const wxString path =
+            OutsideProgramPath(theZDApp ? theZDApp->exe_folder : wxString(), properties_program);
+        wxBusyCursor busy;
+        const long result = path.empty() ? -1 : RunProgram(wxArrayString(1, &path));
+        if (IsStartFailure(result))
+            wxMessageBox(wxT("The \"Properties\" tool could not be started.\nPlease check the "
+                             "installation."),
+                         wxT("Vesk Blocks Designer"), wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+
+    ZDPropertiesAudio dialog(this, wxID_ANY, wxT("Project properties"), wxDefaultPosition,
+                             wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    dialog.Fill(audio_tracks, create_playlist);
+    if (dialog.ShowModal() == wxID_OK) {
+        create_playlist = dialog.m_createPlaylist;
+        audio_tracks = dialog.m_tracks;
+        modified = true;
+        SetStatusText(wxT("Properties edited and saved"), 0);
+    } else {
+        SetStatusText(wxEmptyString, 0);
+    }
+}

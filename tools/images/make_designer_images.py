@@ -509,6 +509,18 @@ def btn_cancel():
                              sd_segment(13.4, 6.6, 6.6, 13.4, 1.35)))
 
 
+def arrow(up):
+    """18 x 18 green arrow of the audio-track dialog's Up and Down buttons."""
+    shape = union(sd_box(6.5, 7.5, 11.5, 16.5, (1, 1, 1, 1)),
+                  sd_polygon([(1.5, 9.5), (9, 1.5), (16.5, 9.5)]))
+    rounded = lambda x, y: shape(x, y) - 0.4
+    if not up:
+        rounded = (lambda f: lambda x, y: f(x, 18 - y))(rounded)
+    img = Image(18, 18)
+    outlined(img, rounded, GREEN, shade(GREEN, 0.6), 1.2)
+    return img
+
+
 # --------------------------------------------------------------------------
 # The designer's logo: an event block holding an action and a compute
 # block, drawn at any size (units of 1/64 of the side).
@@ -621,6 +633,8 @@ def main():
         png("toolbar_%s" % name, fn(), False)
     png("button_ok", btn_ok(), False)
     png("button_cancel", btn_cancel(), False)
+    png("arrow_up", arrow(True), False)
+    png("arrow_down", arrow(False), False)
     write_xpm(os.path.join(out, "icon_window.xpm"), "icon_window_xpm", logo(32), 40)
     write_xpm(os.path.join(out, "icon_about.xpm"), "icon_about_xpm", logo(64), 64)
 

@@ -1,0 +1,35 @@
+// Rules of the project dialog's track list: which buttons a selection
+// enables and how Up and Down move the selected rows.
+#pragma once
+
+#include <wx/arrstr.h>
+
+#include <vector>
+
+struct TrackButtons {
+    bool up = false;
+    bool down = false;
+    bool remove = false;
+};
+
+// Remove needs a selected row; Up needs the first selected row below row 0,
+// Down the last selected row above the last row. `selected` is ascending.
+TrackButtons TrackButtonStates(const std::vector<long>& selected, long rowCount);
+
+// One step of a move: the row at `from` is taken out and put in at `to`,
+// and that row is selected.
+struct RowMove {
+    long from;
+    long to;
+};
+
+// The steps that move the selected rows (ascending) one row up or down as a
+// block: each selected row trades places with the row next to it, taken in
+// the order that keeps the block together (from the top for Up, from the
+// bottom for Down). No steps when a selected row is already at that end.
+std::vector<RowMove> PlanRowMoves(const std::vector<long>& selected, long rowCount, bool up);
+
+// Applies the steps to a list of row texts and its selection (a flag per
+// row), as the dialog does to its list control.
+void ApplyRowMoves(wxArrayString& rows, std::vector<bool>& selected,
+                   const std::vector<RowMove>& moves);

@@ -1,0 +1,489 @@
+// Build & Export rules without windows: the compiler's diagnostics and the
+// warnings they leave on blocks, the memory-card folder with its playlist,
+// program names and the private folder of the compiled file.
+#include "CardExport.h"
+#include "Diagnostics.h"
+#include "OutsidePrograms.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------
+// Diagnostic lines
+
+TEST(DiagnosticLines, ParsedOrRejected)
+{
+    struct Case {
+        const char* line;
+        bool matches;
+        long lineNumber, number;
+    } cases[] = {
+        {"/home/u/my script.vsk(12) : error 29: bad value", true, 12, 29},
+        {"a.vsk(7):warning 5:text", true, 7, 5},
+        {"a.vsk(3) : fatal error 100 : something", true, 3, 100},
+        {"a.vsk(3)  :  error   17  :", true, 3, 17},
+        {"a.vsk(0042) : error 0213: leading zeros", true, 42, 213},
+        // The match may start anywhere: a '(' earlier in the line is skipped.
+        {"(copy) a.vsk(4) : error 1: x", true, 4, 1},
+        {"veskcc: a.vsk(8) : warning 300: unused field", true, 8, 300},
+        // A line number too big for a number marks no block.
+        {"a.vsk(99999999999999999999) : error 29: x", true, -1, 29},
+        {"a.vsk(12) error 29: no colon before the kind", false, 0, 0},
+        {"a.vsk(x) : error 29: no line number", false, 0, 0},
+        {"a.vsk(12) : note 29: unknown kind", false, 0, 0},
+        {"a.vsk(12) : error : no number", false, 0, 0},
+        {"a.vsk(12) : error 29 no colon after the number", false, 0, 0},
+        {"a.vsk 12 : error 29: no parentheses", false, 0, 0},
+        {"veskcc: cannot open file", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Diagnostic d;
+        EXPECT_EQ(ParseDiagnostic(c.line, &d), c.matches) << c.line;
+        if (c.matches) {
+            EXPECT_EQ(d.line, c.lineNumber) << c.line;
+            EXPECT_EQ(d.number, c.number) << c.line;
+        }
+    }
+}
+
+TEST(DiagnosticLines, WarningTextByErrorNumber)
+{
+    struct Case {
+        long number;
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {17, "a.vsk(1) : error 17: x", "A store field (or \"variable\" has no name, or the name is invalid)"},
+        {29, "a.vsk(1) : error 29: x", "A parameter has invalid content"},
+        {35, "a.vsk(1) : error 35: x", "This block cannot mix text parameters and numeric parameters"},
+        {213, "a.vsk(1) : error 213: x",
+         "A parameter does not have the correct type (string, number or true/false symbol)"},
+        // Only the text after the last ':' follows, with its leading blank.
+        {100, "a.vsk(3) : error 100: unknown name: foo", "Compiler error 100: foo"},
+        {5, "a.vsk(3) : warning 5 :", "Compiler error 5:"},
+        {0, "a.vsk(3) : error 0: zero", "Compiler error 0: zero"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiagnosticWarningText(c.number, c.line), c.text) << c.number;
+}
+
+TEST(DiagnosticLines, WhichWarningsACompilerTextReplaces)
+{
+    EXPECT_TRUE(TakesCompilerWarning(""));
+    EXPECT_TRUE(TakesCompilerWarning("Compiler error 100: foo"));
+    EXPECT_TRUE(TakesCompilerWarning("Compiler error"));
+    EXPECT_FALSE(TakesCompilerWarning("compiler error 100: case counts"));
+    EXPECT_FALSE(TakesCompilerWarning(" Compiler error 100"));
+    EXPECT_FALSE(TakesCompilerWarning("A parameter has invalid content"));
+    EXPECT_FALSE(TakesCompilerWarning("The value is out of range"));
+}
+
+// ---------------------------------------------------------------------
+// Diagnostics to warnings over a block tree
+
+// A worksheet of blocks without tools, each with a generated line range:
+//   A 1-10 { A1 3-4, A2 5-8 { A2a 6-6 } }, B 12-20, C (never generated)
+class DiagnosticTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        A = Add(nullptr, 1, 10);
+        A1 = Add(A, 3, 4);
+        A2 = Add(A, 5, 8);
+        A2a = Add(A2, 6, 6);
+        B = Add(nullptr, 12, 20);
+        C = Add(nullptr, 0, 0);
+    }
+    void TearDown() override { root.DeleteChain(); }
+
+    Block* Add(Block* parent, int first, int last)
+    {
+        auto* b = new Block;
+        b->m_firstline = first;
+        b->m_lastline = last;
+        if (parent)
+            parent->AppendChild(b);
+        else
+            root.AppendToChain(b);
+        return b;
+    }
+
+    int Apply(const std::vector<const char*>& lines)
+    {
+        wxArrayString errors;
+        for (const char* l : lines)
+            errors.Add(l);
+        return ApplyDiagnostics(errors, [this](long line) { return FindInnermostBlock(&root, line); });
+    }
+
+    Block root;
+    Block *A = nullptr, *A1 = nullptr, *A2 = nullptr, *A2a = nullptr, *B = nullptr, *C = nullptr;
+};
+
+TEST_F(DiagnosticTree, InnermostBlockHoldingTheLine)
+{
+    const std::pair<long, Block*> cases[] = {
+        {1, A}, {3, A1}, {4, A1}, {5, A2}, {6, A2a}, {7, A2}, {9, A}, {10, A}, {12, B}, {20, B},
+    };
+    for (const auto& [line, block] : cases)
+        EXPECT_EQ(FindInnermostBlock(&root, line), block) << line;
+    // Outside every range, and the lines no block can hold (C was never
+    // generated and keeps 0..0).
+    for (long line : {11L, 21L, 0L, -1L})
+        EXPECT_EQ(FindInnermostBlock(&root, line), nullptr) << line;
+}
+
+TEST_F(DiagnosticTree, EveryDiagnosticCountsOnlyTheFoundBlocksAreMarked)
+{
+    const int count = Apply({
+        "veskcc 1.0 stand-in",                        // not a diagnostic
+        "s.vsk(6) : error 29: bad",                   // A2a
+        "s.vsk(11) : error 17: between the blocks",   // counted, marks none
+        "s.vsk(99999999999999999999) : error 35: x",  // counted, marks none
+        "s.vsk(14) : warning 300: unused field n_x",  // B: a warning marks too
+        "1 error(s), 1 warning(s)",                   // not a diagnostic
+    });
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(A2a->m_warning, "A parameter has invalid content");
+    EXPECT_EQ(B->m_warning, "Compiler error 300: unused field n_x");
+    for (Block* b : {A, A1, A2, C})
+        EXPECT_TRUE(b->m_warning.empty());
+}
+
+TEST_F(DiagnosticTree, KeepOrReplaceAnExistingWarning)
+{
+    struct Case {
+        const char* before;                // warning on A1 before the build
+        std::vector<const char*> lines;    // diagnostics, all for A1 (line 3)
+        const char* after;
+    } cases[] = {
+        {"", {"s.vsk(3) : error 29: x"}, "A parameter has invalid content"},
+        // A warning of the block checks stays.
+        {"The value must lie between 0 and 6", {"s.vsk(3) : error 29: x"},
+         "The value must lie between 0 and 6"},
+        // An unexplained compiler error gives way to the next text.
+        {"Compiler error 100: old", {"s.vsk(3) : error 29: x"}, "A parameter has invalid content"},
+        {"Compiler error 100: old", {"s.vsk(3) : error 101: new"}, "Compiler error 101: new"},
+        // Of several diagnostics the first fixed text stays, while
+        // "Compiler error" texts are replaced by later ones.
+        {"", {"s.vsk(3) : error 35: x", "s.vsk(3) : error 29: x"},
+         "This block cannot mix text parameters and numeric parameters"},
+        {"", {"s.vsk(3) : error 7: a", "s.vsk(3) : error 8: b"}, "Compiler error 8: b"},
+        {"", {"s.vsk(3) : error 7: a", "s.vsk(3) : error 213: b", "s.vsk(3) : error 9: c"},
+         "A parameter does not have the correct type (string, number or true/false symbol)"},
+        // No diagnostic for the block: nothing is cleared.
+        {"Compiler error 100: old", {"s.vsk(12) : error 29: x"}, "Compiler error 100: old"},
+    };
+    for (const Case& c : cases) {
+        A1->m_warning = c.before;
+        Apply(c.lines);
+        EXPECT_EQ(A1->m_warning, c.after) << c.before << " / " << c.lines.front();
+    }
+}
+
+TEST_F(DiagnosticTree, ABlockJustDroppedTakesNoWarning)
+{
+    A1->m_checked = false;
+    EXPECT_EQ(Apply({"s.vsk(3) : error 29: x"}), 1);
+    EXPECT_TRUE(A1->m_warning.empty());
+}
+
+// ---------------------------------------------------------------------
+// Memory-card folder
+
+TEST(CardFolder, FolderTextEndsWithOneSeparator)
+{
+    EXPECT_EQ(CardFolderText(""), "/");
+    EXPECT_EQ(CardFolderText("/"), "/");
+    EXPECT_EQ(CardFolderText("/media/card"), "/media/card/");
+    EXPECT_EQ(CardFolderText("/media/card/"), "/media/card/");
+}
+
+TEST(CardFolder, PlaylistEntryIsTheMediaPathOfTheTrack)
+{
+    EXPECT_EQ(PlaylistEntry("/music/a.mp3"), "media/a.mp3");
+    EXPECT_EQ(PlaylistEntry("/music/two.dots.ogg"), "media/two.dots.ogg");
+    EXPECT_EQ(PlaylistEntry("/music/with blank.wav"), "media/with blank.wav");
+    // No trailing '.' for a track without an extension.
+    EXPECT_EQ(PlaylistEntry("/music/noext"), "media/noext");
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile f(path, "rb");
+    std::string bytes;
+    if (!f.IsOpened())
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = f.Read(buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    wxFFile f(path, "wb");
+    ASSERT_TRUE(f.IsOpened()) << path;
+    f.Write(bytes.data(), bytes.size());
+}
+
+// Every file and folder under `folder`, relative, folders ending in '/'.
+std::vector<std::string> Listing(const wxString& folder, const wxString& prefix = wxString())
+{
+    std::vector<std::string> names;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+        const wxString path = folder + "/" + name;
+        if (wxDirExists(path)) {
+            names.push_back((prefix + name + "/").ToStdString());
+            for (const std::string& inner : Listing(path, prefix + name + "/"))
+                names.push_back(inner);
+        } else {
+            names.push_back((prefix + name).ToStdString());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CardExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = wxFileName::CreateTempFileName("card-export");
+        wxRemoveFile(root);
+        ASSERT_TRUE(wxMkdir(root));
+        sources = root + "/sources";
+        card = root + "/card";
+        ASSERT_TRUE(wxMkdir(sources));
+        ASSERT_TRUE(wxMkdir(card));
+        ASSERT_TRUE(wxMkdir(sources + "/other"));
+        WriteBytes(sources + "/startup.zkv", "compiled bytes");
+        for (const char* name : {"beep.wav", "t1.mp3", "t2 two.ogg", "noext"})
+            WriteBytes(sources + "/" + name, std::string("content of ") + name);
+        WriteBytes(sources + "/other/beep.wav", "the other beep");
+        job.compiledFile = sources + "/startup.zkv";
+        job.folder = CardFolderText(card);
+    }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    wxString root, sources, card;
+    CardExportJob job;
+};
+
+TEST_F(CardExportTest, WritesTheFolderAndThePlaylistExactly)
+{
+    job.mediaFiles.Add(sources + "/beep.wav");
+    for (const char* name : {"t1.mp3", "t2 two.ogg", "noext"})
+        job.tracks.Add(sources + "/" + name);
+    WriteBytes(card + "/old.txt", "left alone");
+
+    EXPECT_TRUE(ExportToCard(job).empty());
+
+    EXPECT_EQ(Listing(card), (std::vector<std::string>{
+                                 "media/", "media/beep.wav", "media/noext", "media/playlist.pls",
+                                 "media/t1.mp3", "media/t2 two.ogg", "old.txt", "startup.zkv"}));
+    EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
+    EXPECT_EQ(ReadBytes(card + "/media/t2 two.ogg"), "content of t2 two.ogg");
+    EXPECT_EQ(ReadBytes(card + "/media/playlist.pls"),
+              "[Playlist]\r\n"
+              "File1=media/t1.mp3\r\n"
+              "File2=media/t2 two.ogg\r\n"
+              "File3=media/noext\r\n"
+              "NumberOfEntries=3\r\n"
+              "Version=2\r\n");
+    // The compiled file goes once it is on the card.
+    EXPECT_FALSE(wxFileExists(job.compiledFile));
+}
+
+TEST_F(CardExportTest, NoPlaylistWithoutTracksOrWhenNotAskedForAndAnOldOneGoes)
+{
+    struct Case {
+        bool tracks;
+        bool createPlaylist;
+    } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(wxFileName::Mkdir(card + "/media", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        WriteBytes(card + "/media/playlist.pls", "[Playlist]\r\nFile1=media/old.mp3\r\n");
+        WriteBytes(job.compiledFile, "compiled bytes");
+        job.tracks.Clear();
+        if (c.tracks)
+            job.tracks.Add(sources + "/t1.mp3");
+        job.createPlaylist = c.createPlaylist;
+        EXPECT_TRUE(ExportToCard(job).empty());
+        EXPECT_FALSE(wxFileExists(card + "/media/playlist.pls"))
+            << c.tracks << " " << c.createPlaylist;
+        EXPECT_EQ(wxFileExists(card + "/media/t1.mp3"), c.tracks);
+        wxFileName::Rmdir(card + "/media", wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST_F(CardExportTest, ALaterFileOfTheSameNameWins)
+{
+    job.mediaFiles.Add(sources + "/beep.wav");
+    job.tracks.Add(sources + "/other/beep.wav");
+    EXPECT_TRUE(ExportToCard(job).empty());
+    EXPECT_EQ(ReadBytes(card + "/media/beep.wav"), "the other beep");
+}
+
+TEST_F(CardExportTest, FailuresAreNamedAndTheRestIsStillWritten)
+{
+    // A track that has gone since it was picked.
+    job.tracks.Add(sources + "/gone.mp3");
+    job.tracks.Add(sources + "/t1.mp3");
+    EXPECT_EQ(ExportToCard(job), wxArrayString(1, wxString("media/gone.mp3")));
+    EXPECT_TRUE(wxFileExists(card + "/media/t1.mp3"));
+    EXPECT_TRUE(wxFileExists(card + "/startup.zkv"));
+    // The playlist still lists the track; the user has been told it is missing.
+    EXPECT_TRUE(wxFileExists(card + "/media/playlist.pls"));
+}
+
+TEST_F(CardExportTest, TheCompiledFileStaysWhenItCouldNotBeCopied)
+{
+    // A folder where the file should go, and a file where the media folder
+    // should be: neither can be written, whoever runs the test.
+    ASSERT_TRUE(wxMkdir(card + "/startup.zkv"));
+    WriteBytes(card + "/media", "not a folder");
+    job.tracks.Add(sources + "/t1.mp3");
+    const wxArrayString failed = ExportToCard(job);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0], "startup.zkv");
+    EXPECT_EQ(failed[1], "media folder");
+    EXPECT_TRUE(wxFileExists(job.compiledFile));
+}
+
+TEST_F(CardExportTest, AFolderNobodyMayWriteIsReported)
+{
+    // /proc takes no new files, not even from root.
+    job.folder = "/proc/";
+    job.tracks.Add(sources + "/t1.mp3");
+    const wxArrayString failed = ExportToCard(job);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed[0], "startup.zkv");
+    EXPECT_TRUE(wxFileExists(job.compiledFile));
+}
+
+// ---------------------------------------------------------------------
+// Outside programs
+
+TEST(OutsideProgramNames, OnlyBareNamesInTheExecutableFolder)
+{
+    EXPECT_EQ(OutsideProgramPath("/opt/vesk/bin", "m2200cmd"), "/opt/vesk/bin/m2200cmd");
+    EXPECT_EQ(OutsideProgramPath("/opt/my vesk/bin", "my tool"), "/opt/my vesk/bin/my tool");
+    for (const char* name : {"", "/usr/bin/m2200cmd", "../m2200cmd", "sub/tool", "..\\tool",
+                             "C:\\tools\\tool"})
+        EXPECT_EQ(OutsideProgramPath("/opt/vesk/bin", name), "") << name;
+    // Never a name for the PATH to resolve.
+    EXPECT_EQ(OutsideProgramPath("", "m2200cmd"), "");
+    EXPECT_EQ(OutsideProgramPath("bin", "m2200cmd"), "");
+}
+
+TEST(OutsideProgramNames, ResultsThatMeanNotStarted)
+{
+    EXPECT_TRUE(IsStartFailure(-1));
+    EXPECT_FALSE(IsStartFailure(0));
+    EXPECT_FALSE(IsStartFailure(1));
+    EXPECT_FALSE(IsStartFailure(254));
+    EXPECT_TRUE(IsStartFailure(255));
+}
+
+class PrivateFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = wxFileName::CreateTempFileName("private-folder");
+        wxRemoveFile(root);
+        ASSERT_TRUE(wxMkdir(root));
+        had_runtime = wxGetEnv("XDG_RUNTIME_DIR", &saved_runtime);
+    }
+    void TearDown() override
+    {
+        if (had_runtime)
+            wxSetEnv("XDG_RUNTIME_DIR", saved_runtime);
+        else
+            wxUnsetEnv("XDG_RUNTIME_DIR");
+        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+    }
+    static unsigned Mode(const wxString& path)
+    {
+        struct stat st;
+        return lstat(path.fn_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    }
+
+    wxString root, saved_runtime;
+    bool had_runtime = false;
+};
+
+TEST_F(PrivateFolderTest, InTheRuntimeFolderElseInTheTemporaryFolderPerUser)
+{
+    wxSetEnv("XDG_RUNTIME_DIR", root);
+    EXPECT_EQ(PrivateBuildFolderPath(), root + "/VeskBlocks");
+    wxSetEnv("XDG_RUNTIME_DIR", root + "/missing");
+    const wxString perUser =
+        wxFileName(wxFileName::GetTempDir(), wxString::Format("VeskBlocks-%lu", (unsigned long)geteuid()))
+            .GetFullPath();
+    EXPECT_EQ(PrivateBuildFolderPath(), perUser);
+    wxUnsetEnv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(PrivateBuildFolderPath(), perUser);
+}
+
+TEST_F(PrivateFolderTest, CreatedOrTightenedForThisUserOnly)
+{
+    const wxString fresh = root + "/fresh";
+    EXPECT_TRUE(PreparePrivateFolder(fresh));
+    EXPECT_EQ(Mode(fresh), 0700u);
+
+    const wxString open = root + "/open";
+    ASSERT_EQ(mkdir(open.fn_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.fn_str(), 0777), 0);
+    EXPECT_TRUE(PreparePrivateFolder(open));
+    EXPECT_EQ(Mode(open), 0700u);
+}
+
+TEST_F(PrivateFolderTest, RefusesWhatAnotherUserCouldHavePlacedThere)
+{
+    const wxString target = root + "/elsewhere";
+    ASSERT_TRUE(wxMkdir(target));
+    const wxString link = root + "/link";
+    ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+    EXPECT_FALSE(PreparePrivateFolder(link));
+
+    const wxString file = root + "/file";
+    WriteBytes(file, "x");
+    EXPECT_FALSE(PreparePrivateFolder(file));
+
+    EXPECT_FALSE(PreparePrivateFolder(root + "/no/such/parent"));
+    EXPECT_FALSE(PreparePrivateFolder(""));
+
+    if (geteuid() == 0) {
+        // Only root can give a folder away to another user.
+        const wxString foreign = root + "/foreign";
+        ASSERT_EQ(mkdir(foreign.fn_str(), 0700), 0);
+        ASSERT_EQ(chown(foreign.fn_str(), 65534, 65534), 0);
+        EXPECT_FALSE(PreparePrivateFolder(foreign));
+    }
+}
+
+} // namespace
