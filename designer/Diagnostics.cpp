@@ -63,22 +63,6 @@ bool TakesCompilerWarning(const wxString& current)
     return current.empty() || current.StartsWith(wxT("Compiler error"));
 }
 
-Block* FindInnermostBlock(Block* head, long line)
-{
-    // Lines count from 1; blocks that were never generated hold 0..0.
-    if (line < 1)
-        return nullptr;
-    for (Block* b = head ? head->m_next : nullptr; b; b = b->m_next) {
-        if (b->m_children && b->m_children->m_next) {
-            if (Block* inner = FindInnermostBlock(b->m_children, line))
-                return inner;
-        }
-        if (b->m_firstline <= line && line <= b->m_lastline)
-            return b;
-    }
-    return nullptr;
-}
-
 int ApplyDiagnostics(const wxArrayString& errorLines,
                      const std::function<Block*(long line)>& blockOfLine)
 {

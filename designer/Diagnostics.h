@@ -30,11 +30,6 @@ wxString DiagnosticWarningText(long number, const wxString& line);
 // A warning of the block checks or a fixed compiler text stays.
 bool TakesCompilerWarning(const wxString& current);
 
-// The innermost block of the chain after `head` (and its descendants)
-// whose generated line range holds `line`; children are searched before
-// their parent, siblings in chain order. Null when none.
-Block* FindInnermostBlock(Block* head, long line);
-
 // Applies every diagnostic of the compiler's error output: the block that
 // `blockOfLine` names for the line gets the warning text when it takes it.
 // Warnings set earlier are not cleared. Returns the number of diagnostics,

@@ -82,6 +82,9 @@ int CountLeftOutBlocks(const wxString& design, const Block& root)
 
 Block* FindBlockOfLine(Block* head, int line)
 {
+    // Lines count from 1; blocks that were never generated hold 0..0.
+    if (line < 1)
+        return nullptr;
     for (Block* b = head->m_next; b; b = b->m_next) {
         if (b->m_children && b->m_children->m_next) {
             if (Block* inner = FindBlockOfLine(b->m_children, line))

@@ -37,7 +37,8 @@ int CountLeftOutBlocks(const wxString& design, const Block& root);
 
 // The innermost block of the chain after `head` (children searched before
 // their parent) whose generated lines (both ends inclusive) hold `line`;
-// null when none.
+// null when none, and for lines below 1, which never-generated blocks
+// (0..0) would otherwise match.
 Block* FindBlockOfLine(Block* head, int line);
 
 // The block of the chain after `head`, or a descendant (searched first),

@@ -3,6 +3,7 @@
 // program names and the private folder of the compiled file.
 #include "CardExport.h"
 #include "Diagnostics.h"
+#include "DocumentRules.h"
 #include "OutsidePrograms.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ protected:
         wxArrayString errors;
         for (const char* l : lines)
             errors.Add(l);
-        return ApplyDiagnostics(errors, [this](long line) { return FindInnermostBlock(&root, line); });
+        return ApplyDiagnostics(errors, [this](long line) { return FindBlockOfLine(&root, int(line)); });
     }
 
     Block root;
@@ -141,11 +142,11 @@ TEST_F(DiagnosticTree, InnermostBlockHoldingTheLine)
         {1, A}, {3, A1}, {4, A1}, {5, A2}, {6, A2a}, {7, A2}, {9, A}, {10, A}, {12, B}, {20, B},
     };
     for (const auto& [line, block] : cases)
-        EXPECT_EQ(FindInnermostBlock(&root, line), block) << line;
+        EXPECT_EQ(FindBlockOfLine(&root, int(line)), block) << line;
     // Outside every range, and the lines no block can hold (C was never
     // generated and keeps 0..0).
     for (long line : {11L, 21L, 0L, -1L})
-        EXPECT_EQ(FindInnermostBlock(&root, line), nullptr) << line;
+        EXPECT_EQ(FindBlockOfLine(&root, int(line)), nullptr) << line;
 }
 
 TEST_F(DiagnosticTree, EveryDiagnosticCountsOnlyTheFoundBlocksAreMarked)

@@ -210,17 +210,22 @@ TEST_F(ExportToDongle, AnyDiagnosticStopsTheExportAfterListingTheErrorOutput)
     }
 }
 
-// Needs the block search of the document side (FindBlockLine), which
-// OnExport goes through.
-TEST_F(ExportToDongle, DISABLED_TheBlockThatMadeTheLineGetsTheWarning)
+// The innermost block whose generated lines hold the diagnostic's line: the
+// action for its own line, the "if" around it for the "if" line.
+TEST_F(ExportToDongle, TheBlockThatMadeTheLineGetsTheWarning)
 {
     SetCompilerErrors({"{script}({line:wait(500)}) : error 29: bad value",
-                       "{script}({line:if (button}) : error 100: unknown name: foo"});
-    OpenDesign(PressAndWait());
+                       "{script}({line:zz == 1}) : error 100: unknown name: foo"});
+    OpenDesign(BlockLine("event", "press", 20, 20, 1, {"1"}) +
+               BlockLine("flow", "if", 8, 26, 1, {"zz", "0", "1"}) +
+               BlockLine("action", "wait", 8, 26, 0, {"500"}));
     ListSeen seen;
     wxTEST_DIALOG(RunExport(), ExpectDiagnosticList(&seen));
-    EXPECT_EQ(FirstChild(frame->Root)->m_warning, "A parameter has invalid content");
-    EXPECT_EQ(frame->Root.m_next->m_warning, "Compiler error 100: foo");
+    Block* const ifBlock = FirstChild(frame->Root);
+    ASSERT_TRUE(ifBlock && ifBlock->m_children && ifBlock->m_children->m_next);
+    EXPECT_EQ(ifBlock->m_children->m_next->m_warning, "A parameter has invalid content");
+    EXPECT_EQ(ifBlock->m_warning, "Compiler error 100: foo");
+    EXPECT_EQ(frame->Root.m_next->m_warning, "");
 }
 
 TEST_F(ExportToDongle, ACompilerThatCannotStartIsReported)
