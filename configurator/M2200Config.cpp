@@ -2,7 +2,13 @@
 
 #include "M2200ConfigAppFrame.h"
 
+#include <quickguide.h>
+
 #include <wx/image.h>
+
+// The configurator's help document (help/M2200Config.qgs), compiled in by
+// the build. The help window reads it in place for as long as it is open.
+extern const unsigned char m2200config_help[];
 
 M2200Config* theApp = nullptr;
 
@@ -12,6 +18,16 @@ bool M2200Config::OnInit()
     // The help window's images are PNG.
     wxImage::AddHandler(new wxPNGHandler);
     OpenMainWindow();
+    return true;
+}
+
+bool M2200Config::ShowHelp(wxWindow* parent, std::int32_t topic)
+{
+    if (!qg_Open(parent, wxID_ANY, "M2200 Configurator", wxDefaultPosition, wxSize(560, 400),
+                 wxDEFAULT_FRAME_STYLE, m2200config_help))
+        return false;
+    if (topic != -1)
+        qg_SetTopic(topic);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "M2200ConfigAppFrame.h"
 
 #include "AppIcon.h"
+#include "M2200Config.h"
 #include "M2200ConfigSwitches.h"
 
 #include <hidfunctions.h>
@@ -93,6 +94,13 @@ void M2200ConfigAppFrame::WidenToFitRows()
     const wxSize size = GetSize();
     SetSize(std::max(size.x, needed.x), std::max(size.y, needed.y));
     Layout();
+}
+
+void M2200ConfigAppFrame::OnHelp(wxCommandEvent&)
+{
+    // A window that cannot open leaves nothing to tell the user.
+    if (theApp)
+        theApp->ShowHelp(this, -1);
 }
 
 void M2200ConfigAppFrame::OnRefresh(wxCommandEvent&)

@@ -16,6 +16,7 @@ public:
     void RefreshDevice();
 
 protected:
+    void OnHelp(wxCommandEvent& event) override;
     void OnRefresh(wxCommandEvent& event) override;
     void OnClearAll(wxCommandEvent& event) override;
     void OnEditLinks(wxCommandEvent& event) override;

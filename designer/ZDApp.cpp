@@ -3,6 +3,8 @@
 #include "Folders.h"
 #include "ZDFrame.h"
 
+#include <quickguide.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -53,7 +55,9 @@ void SetHelpContext(const wxString& model)
     if (!bit || !theZDApp)
         return;
     theZDApp->help_context |= bit;
-    // Handing the new mask to an open help window is the designer help's part.
+    // An open help window shows the paragraphs of the new target at once.
+    if (qg_IsOpen())
+        qg_SetContextMask(uint32_t(theZDApp->help_context));
 }
 
 wxString GetTargetPath()

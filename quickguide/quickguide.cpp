@@ -51,6 +51,9 @@ bool qg_Open(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
     if (window->GetContent() != document)
         window->SetContent(document);
     window->Show();
+    // Showing a window that is shown already changes nothing on GTK; asking
+    // for help again must still bring it to the front.
+    window->Raise();
     return true;
 }
 

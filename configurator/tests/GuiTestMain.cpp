@@ -1,15 +1,25 @@
 // Runs the window tests inside a toolkit application. Toolkit assertions,
 // unmet dialog expectations included, become test failures.
+#include "M2200Config.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 namespace {
 
-class TestApp : public wxApp {
+// The configurator's application object, started without its main window;
+// the tests make the windows they need.
+class TestApp : public M2200Config {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override
+    {
+        theApp = this;
+        wxImage::AddHandler(new wxPNGHandler);
+        return true;
+    }
 };
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,

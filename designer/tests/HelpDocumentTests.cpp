@@ -1,0 +1,172 @@
+// The designer's help document as compiled in: its topics, images,
+// conditions and links, and the warning texts it explains.
+#include "BlockChecks.h"
+#include "Diagnostics.h"
+
+#include <qgtest_outline.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/gdicmn.h>
+#include <wx/tokenzr.h>
+
+#include <set>
+
+extern const unsigned char veskblocks_help[];
+
+namespace {
+
+const QgOutline& Document()
+{
+    static const QgOutline outline = qgReadOutline(veskblocks_help);
+    return outline;
+}
+
+// All paragraph texts of a topic, one per line.
+std::string TopicText(int32_t id)
+{
+    std::string text;
+    if (const QgOutlineTopic* topic = Document().Topic(id))
+        for (const QgOutlineParagraph& p : topic->paragraphs)
+            text += p.text + "\n";
+    return text;
+}
+
+TEST(DesignerHelpDocument, TopicsInOrderWithTheirTitlesAndHeadings)
+{
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {1, "Vesk Blocks Designer"},
+        {2, "First steps"},
+        {3, "Adding, deleting, moving and copying Blocks"},
+        {8, "Conditional execution"},
+        {5, "Transferring scripts to the device (Export)"},
+        {4, "Errors during export"},
+        {6, "Device configuration"},
+        {7, "USB Virtual key codes"},
+        {9, "Legal notice and disclaimer"},
+        {-1, "$contents"},
+    };
+    std::vector<std::pair<int32_t, std::string>> topics;
+    for (const QgOutlineTopic& topic : Document().topics)
+        topics.emplace_back(topic.id, topic.title);
+    EXPECT_EQ(topics, expected);
+
+    // The window title and the history menu show the first paragraph: a
+    // heading that repeats the title.
+    for (const QgOutlineTopic& topic : Document().topics) {
+        ASSERT_FALSE(topic.paragraphs.empty()) << topic.id;
+        const QgOutlineParagraph& first = topic.paragraphs.front();
+        EXPECT_EQ(first.type, QPAR_HEADING) << topic.id;
+        EXPECT_FALSE(first.hasCondition) << topic.id;
+        EXPECT_EQ(first.text, topic.id == -1 ? "Contents" : topic.title) << topic.id;
+    }
+}
+
+TEST(DesignerHelpDocument, FiveImagesAndNoVariables)
+{
+    EXPECT_EQ(Document().variables, 0);
+    std::vector<int> ids;
+    for (const QgOutlineImage& image : Document().images) {
+        ids.push_back(image.id);
+        EXPECT_EQ(image.dpi, 0) << image.id;
+    }
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Every image is shown somewhere; the screenshots fit the help window
+    // beside its margins, the tool bar icons come at their size in the tool
+    // bar.
+    std::set<int> shown;
+    for (const QgOutlineTopic& topic : Document().topics)
+        for (const QgOutlineParagraph& p : topic.paragraphs)
+            for (int id : p.ImageIds())
+                shown.insert(id);
+    EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3, 4}));
+
+    QG_IMAGEENTRY cache = {};
+    for (int id = 0; id <= 4; ++id) {
+        int width = 0, height = 0;
+        ASSERT_NE(qgdoc_image(veskblocks_help, &cache, uint16_t(id), 0, &width, &height, nullptr, 0),
+                  nullptr)
+            << id;
+        if (id <= 1) {
+            EXPECT_LE(width, 440) << id;
+            EXPECT_LE(height, 400) << id;
+        } else {
+            EXPECT_EQ(wxSize(width, height), wxSize(48, 48)) << id;
+        }
+    }
+    qgdoc_image_cache_clear(&cache);
+}
+
+// Paragraphs for one device family carry the designer's context bits: 1 for
+// the M1630, 2 for the M2200 and M2255, 4 for the M2258; each family has
+// paragraphs of its own.
+TEST(DesignerHelpDocument, ConditionsUseTheThreeContextBits)
+{
+    std::set<uint32_t> anyMasks, allMasks;
+    for (const QgOutlineTopic& topic : Document().topics)
+        for (const QgOutlineParagraph& p : topic.paragraphs) {
+            EXPECT_EQ(p.hasCondition, !p.anyMasks.empty() || !p.noneMasks.empty()) << p.text;
+            anyMasks.insert(p.anyMasks.begin(), p.anyMasks.end());
+            allMasks.insert(p.anyMasks.begin(), p.anyMasks.end());
+            allMasks.insert(p.noneMasks.begin(), p.noneMasks.end());
+        }
+    EXPECT_EQ(anyMasks, (std::set<uint32_t>{1, 2, 4}));
+    EXPECT_EQ(allMasks, (std::set<uint32_t>{1, 2, 4}));
+}
+
+// The contents list every topic in order; indented entries (paragraph type
+// 95) lead to the headings of the topic above them, under their names.
+TEST(DesignerHelpDocument, LinksReachTopicsAndTheContentsListsThemAll)
+{
+    for (const QgOutlineTopic& topic : Document().topics)
+        for (const QgOutlineParagraph& p : topic.paragraphs)
+            for (int target : p.LinkTargets())
+                EXPECT_NE(Document().Topic(target), nullptr) << topic.id << " -> " << target;
+
+    std::vector<int> listed, others;
+    int above = 0;
+    const auto& contents = Document().Topic(-1)->paragraphs;
+    for (size_t i = 1; i < contents.size(); ++i) {
+        const QgOutlineParagraph& p = contents[i];
+        ASSERT_EQ(p.LinkTargets().size(), 1u) << p.text;
+        const int target = p.LinkTargets()[0], anchor = p.LinkAnchors()[0];
+        if (p.indent == 0) {
+            EXPECT_EQ(p.type, QPAR_TEXT) << p.text;
+            EXPECT_EQ(anchor, 0) << p.text;
+            EXPECT_EQ(p.text, Document().Topic(target)->title);
+            listed.push_back(above = target);
+            continue;
+        }
+        EXPECT_EQ(p.type, 95) << p.text;
+        EXPECT_EQ(target, above) << p.text;
+        std::vector<std::string> headings;
+        for (const QgOutlineParagraph& q : Document().Topic(target)->paragraphs)
+            if (q.type == QPAR_HEADING)
+                headings.push_back(q.text);
+        ASSERT_LT(size_t(anchor), headings.size()) << p.text;
+        EXPECT_EQ(p.text, headings[anchor]);
+    }
+    for (const QgOutlineTopic& topic : Document().topics)
+        if (topic.id != -1)
+            others.push_back(topic.id);
+    EXPECT_EQ(listed, others);
+}
+
+// The export topic quotes every warning the designer puts on blocks, word
+// for word, so that a user can look a warning up.
+TEST(DesignerHelpDocument, ExportErrorsQuoteTheDesignersWarnings)
+{
+    const std::string text = TopicText(4);
+    std::vector<wxString> warnings = {WarnEmptyParameter,   WarnFileMissing,
+                                      WarnFileFieldNeverSet, WarnInvalidStoreName,
+                                      WarnNotNumberNorName, WarnConflictingEvent};
+    for (long number : {17, 29, 35, 213})
+        warnings.push_back(DiagnosticWarningText(number, wxString()));
+    warnings.push_back(DiagnosticWarningText(99, wxString()).BeforeFirst(' '));
+    for (const wxString& warning : warnings)
+        for (const wxString& line : wxStringTokenize(warning, "\n"))
+            EXPECT_NE(text.find(line.utf8_string()), std::string::npos) << line;
+}
+
+} // namespace
