@@ -296,7 +296,16 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
 
     char line[INI_LINE_MAX + 1];
     size_t n;
+    // A line longer than one read comes in several pieces; when a line is
+    // replaced or dropped, the pieces after its first go with it, or its
+    // tail would stay behind as a line of its own.
+    bool droppingTail = false;
     while ((n = ReadLine(in, line)) > 0) {
+        const bool whole = line[n - 1] == '\n';
+        if (droppingTail) {
+            droppingTail = !whole;
+            continue;
+        }
         const LineInfo info = Analyze(line, n);
         if (state == Before) {
             if (info.header && NamesEqual(info.name, info.nameLength, section)) {
@@ -315,6 +324,7 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
                 }
                 state = After;
             } else if (deleteSection) {
+                droppingTail = !whole;
                 continue;
             } else if (info.keyLine && NamesEqual(info.key, info.keyLength, key)) {
                 if (adding) {
@@ -322,6 +332,7 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
                     added = true;
                 }
                 state = After;
+                droppingTail = !whole;
                 continue;
             }
         }
@@ -465,8 +476,11 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
             }
             char line[INI_LINE_MAX + 1];
             const size_t length = IniFormatEntry(key, value, line);
+            // Only a whole line is overwritten: the first piece of a longer
+            // line goes through the rewrite, which drops the rest of it.
             char old[INI_LINE_MAX + 1];
-            const bool sameLength = fseek(in, position, SEEK_SET) == 0 && ReadLine(in, old) == length;
+            const bool sameLength = fseek(in, position, SEEK_SET) == 0 && ReadLine(in, old) == length
+                && (old[length - 1] == '\n' || getc(in) == EOF);
             if (sameLength) {
                 fclose(in);
                 FILE* io = fopen(filename, "r+b");

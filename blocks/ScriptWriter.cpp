@@ -3,11 +3,14 @@
 #include "ParamTypes.h"
 #include "Script.h"
 #include "ScriptText.h"
+#include "Utf8Text.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <string>
 
 namespace {
 
@@ -191,6 +194,13 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     wxString text;
     for (const wxString& line : lines)
         text << line << "\r\n";
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return CommitFile(file, temp, target, bytes.data(), bytes.length());
+    std::string bytes;
+    if (!EncodeUtf8(text, bytes)) {
+        // A character UTF-8 cannot hold (from a file read leniently, or
+        // typed): the old script stays as it is.
+        file.Close();
+        wxRemoveFile(temp);
+        return false;
+    }
+    return CommitFile(file, temp, target, bytes.data(), bytes.size());
 }

@@ -1,4 +1,5 @@
 #include "Blocks.h"
+#include "Utf8Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,24 @@ TEST_F(IniTest, BytesThatAreNotUtf8ReadAsLatin1)
 {
     Write("[S]\r\nk=caf\xE9\r\n");
     EXPECT_EQ(Ini().GetString("S", "k"), wxString::FromUTF8("caf\xC3\xA9"));
+
+    // Only well-formed UTF-8 reads as UTF-8: overlong forms, encoded
+    // surrogates and codes beyond U+10FFFF read as Latin-1.
+    for (const Utf8Case& c : utf8_cases) {
+        Write("[S]\r\nk=x" + c.bytes + "y\r\n");
+        EXPECT_EQ(Ini().GetString("S", "k"), ExpectedText(c, "x", "y")) << c.name;
+    }
+}
+
+TEST_F(IniTest, TextUtf8CannotHoldIsRefused)
+{
+    Write("[S]\r\nk=1\r\n");
+    EXPECT_FALSE(Ini().PutString("S", "k", UnencodableText()));
+    EXPECT_FALSE(Ini().PutString("S", UnencodableText(), "1"));
+    EXPECT_FALSE(Ini().PutString(UnencodableText(), "k", "1"));
+    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+    // Reading with such a name finds nothing.
+    EXPECT_EQ(Ini().GetString("S", UnencodableText(), "none"), "none");
 }
 
 TEST_F(IniTest, UnchangedValueWritesNothing)
@@ -307,6 +326,29 @@ TEST_F(IniTest, LongValuesAreCutBetweenCharacters)
     const wxString cut = Ini().GetString("S", "long");
     EXPECT_EQ(cut, wxString(1017, 'a'));
     EXPECT_EQ(Ini().GetString("S", wxString::FromUTF8("\xC3\xA9tail")), "1");
+}
+
+TEST_F(IniTest, ReplacingALineLongerThanOneReadReplacesAllOfIt)
+{
+    // The tail of the long line would read as a key of its own.
+    const std::string longLine = "k=" + std::string(1021, 'a') + "x=phantom\r\n";
+    const struct {
+        const char* name;
+        wxString value;
+    } cases[] = {
+        { "a value as long as one read (in place)", wxString(1019, 'b') },
+        { "a short value (rewrite)", "short" },
+    };
+    for (const auto& c : cases) {
+        Write("[S]\r\n" + longLine + "after=1\r\n");
+        ASSERT_EQ(Ini().GetString("S", "x"), "phantom") << c.name;
+        EXPECT_TRUE(Ini().PutString("S", "k", c.value)) << c.name;
+        EXPECT_EQ(Read(), "[S]\r\nk=" + c.value.utf8_string() + "\r\nafter=1\r\n") << c.name;
+    }
+    // Deleting the section takes the whole long line too.
+    Write("[S]\r\n" + longLine + "[T]\r\nt=1\r\n");
+    EXPECT_EQ(IniPutEntry("S", nullptr, nullptr, path.c_str()), 1);
+    EXPECT_EQ(Read(), "[T]\r\nt=1\r\n");
 }
 
 TEST_F(IniTest, GetLongReadsAtMostSixtyThreeBytes)
