@@ -76,9 +76,11 @@ wxString ToolInfo::ValueToAlias(int index, const wxString& value) const
             if (is_range_field(field) || IsFreeEntryField(field))
                 continue;
             const wxString entry = field.AfterFirst('>');
+            // An entry value must be a number in the 32-bit range to match;
+            // a lone sign is a number without digits, 0.
             int32_t entryNumber = 0;
-            // An entry value must be a number in the 32-bit range to match.
-            if (entry.empty() || !IsNumericText(entry) || !IsWholeInteger(entry, &entryNumber)
+            const bool loneSign = entry == "+" || entry == "-";
+            if (entry.empty() || !IsNumericText(entry) || (!loneSign && !IsWholeInteger(entry, &entryNumber))
                 || entryNumber != number)
                 continue;
             const wxString alias = field.BeforeFirst('>');

@@ -91,6 +91,9 @@ TEST(ValueToAliasTest, ShowsValuesByType)
         {"Off> 1,On>1", "m", "1", "On"},
         {"_>1,_>2", "m", "2", "2"},
         {"a>1,_>2,Big>99999999999", "m", "0", "0"},
+        {"Off>-,On>1", "m", "0", "Off"},
+        {"Off>+,On>1", "m", "0", "Off"},
+        {"Off>-,On>1", "m", "1", "On"},
         {"0~10,Full>10", "m", "10", "Full"},
         {"0~10,Full>10", "m", "abc", "abc"},
         // string combos are never looked up
