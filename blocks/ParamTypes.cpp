@@ -1,5 +1,6 @@
 #include "ParamTypes.h"
 
+#include "Names.h"
 #include "NumberText.h"
 
 #include <wx/arrstr.h>
@@ -38,6 +39,11 @@ bool IsValidName(const wxString& text)
             return false;
     }
     return true;
+}
+
+bool IsStoreFieldName(const wxString& text)
+{
+    return IsValidName(text) && !IsReservedName(text);
 }
 
 namespace {
@@ -86,7 +92,7 @@ bool IsValidValue(const wxString& value, int type, const wxString& mask)
     case PTYPE_NUMBER_COMBO:
         if (IsNumericText(value))
             return IsNumber32(value) && WithinRangeField(value, FirstField(mask));
-        return IsValidName(value);
+        return IsStoreFieldName(value);
     default:
         return true;
     }

@@ -171,6 +171,35 @@ TEST(ValidValueTest, NamesAreAsciiLettersDigitsAndUnderscore)
     EXPECT_FALSE(IsValidName("a.b"));
 }
 
+// A store field named like a system function or true/false would be taken
+// for that name in the script and never declared.
+TEST(ValidValueTest, ReservedNamesAreNoStoreFieldNames)
+{
+    sysfuncs = wxArrayString();
+    sysfuncs.Add("random");
+    sysfuncs.Add("playing");
+    for (const char* name : {"random", "RANDOM", "true", "False", "playing"}) {
+        EXPECT_TRUE(IsValidName(name)) << name;
+        EXPECT_FALSE(IsStoreFieldName(name)) << name;
+        EXPECT_FALSE(IsValidValue(name, PTYPE_NUMBER_COMBO, "_>0")) << name;
+    }
+    EXPECT_TRUE(IsStoreFieldName("random2"));
+    EXPECT_TRUE(IsStoreFieldName(""));
+    EXPECT_TRUE(IsValidValue("count", PTYPE_NUMBER_COMBO, "_>0"));
+
+    // A condition's variable may call a system function; a set block's may not.
+    std::unique_ptr<ToolInfo> ifTool(MakeTool("flow", "if", {{"!var", ""}, {"value", ""}}));
+    std::unique_ptr<ToolInfo> loopTool(MakeTool("flow", "Loop", {{"var", "_>i"}}));
+    std::unique_ptr<ToolInfo> setTool(MakeTool("compute", "set", {{"!var", ""}}));
+    EXPECT_TRUE(ifTool->IsValidFieldName(0, "playing"));
+    EXPECT_TRUE(loopTool->IsValidFieldName(0, "PLAYING"));
+    EXPECT_FALSE(ifTool->IsValidFieldName(0, "true"));
+    EXPECT_FALSE(ifTool->IsValidFieldName(0, "a b"));
+    EXPECT_FALSE(setTool->IsValidFieldName(0, "random"));
+    EXPECT_TRUE(setTool->IsValidFieldName(0, "count"));
+    sysfuncs.Clear();
+}
+
 TEST(FindKeyTest, ComparesKeysWithoutPrefixIgnoringCase)
 {
     std::unique_ptr<ToolInfo> tool(MakeTool("action", "t", {{"mode", ""}, {"*level", ""}, {"!Name", ""}}));
