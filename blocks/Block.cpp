@@ -1,5 +1,7 @@
 #include "Block.h"
 
+#include "Names.h"
+#include "NumberText.h"
 #include "ParamTypes.h"
 
 #include <wx/filefn.h>
@@ -120,6 +122,20 @@ bool Block::IsIfElse() const
 bool Block::IsIfNoElse() const
 {
     return m_tool->IsIf() && (!m_next || !m_next->m_tool || !m_next->m_tool->IsElse());
+}
+
+bool Block::HasValidFieldName(size_t n) const
+{
+    const wxString value = GetParam(n);
+    if (IsStoreFieldName(value))
+        return true;
+    const bool isIf = m_tool->key.CmpNoCase("if") == 0;
+    const bool isLoop = m_tool->key.CmpNoCase("loop") == 0;
+    if (!IsFlow() || !(isIf || isLoop) || int(n) != m_tool->FindKey("var") || !IsSysFunc(value))
+        return false;
+    // A counting loop (operator 6 and up) assigns to its field.
+    const int oper = m_tool->FindKey("oper");
+    return isIf || oper < 0 || StrToLong32(GetParam(size_t(oper))) < 6;
 }
 
 wxString Block::GetToolCategory() const { return m_tool->category; }

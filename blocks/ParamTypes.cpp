@@ -43,7 +43,10 @@ bool IsValidName(const wxString& text)
 
 bool IsStoreFieldName(const wxString& text)
 {
-    return IsValidName(text) && !IsReservedName(text);
+    // An integer of 0 or less means "no field" to the generator.
+    int32_t number = 0;
+    const bool noField = IsWholeInteger(text, &number) && number <= 0;
+    return IsValidName(text) && !IsReservedName(text) && !noField;
 }
 
 namespace {

@@ -21,6 +21,17 @@ bool IsAsciiAlnum(wchar_t c)
 // placeholder is never expanded again and expansion always ends.
 enum Origin : char { FROM_TEMPLATE, FROM_VALUE, FROM_MARKER };
 
+// A placeholder found in a template: "$key", or the quoted form "\"$key\""
+// (a literal holding nothing but a placeholder), whose value is always
+// written as text.
+struct Placeholder {
+    std::wstring text;
+    bool quoted = false;
+
+    bool empty() const { return text.empty(); }
+    std::wstring Key() const { return quoted ? text.substr(2, text.size() - 3) : text.substr(1); }
+};
+
 struct ExpandedLine {
     std::wstring text;
     std::vector<char> origin;
@@ -31,25 +42,59 @@ struct ExpandedLine {
         origin.assign(t.size(), FROM_TEMPLATE);
     }
 
+    // A backslash before a quote or a backslash: the pair stands for the
+    // second character and never opens or closes a literal.
+    bool IsEscapePair(size_t i) const
+    {
+        return text[i] == '\\' && i + 1 < text.size() && origin[i + 1] == FROM_TEMPLATE
+            && (text[i + 1] == '"' || text[i + 1] == '\\');
+    }
+
+    // The end (after the closing quote) of a quoted placeholder whose
+    // opening quote stands at `open`; npos when there is none there.
+    size_t QuotedPlaceholderEnd(size_t open) const
+    {
+        size_t k = open + 1;
+        if (k >= text.size() || text[k] != '$' || origin[k] != FROM_TEMPLATE)
+            return std::wstring::npos;
+        const size_t first = ++k;
+        while (k < text.size() && origin[k] == FROM_TEMPLATE && IsAsciiAlnum(text[k]))
+            ++k;
+        if (k == first || k >= text.size() || text[k] != '"' || origin[k] != FROM_TEMPLATE)
+            return std::wstring::npos;
+        return k + 1;
+    }
+
     // The first placeholder outside double-quoted literals whose '$' is
-    // template text; empty when there is none.
-    std::wstring NextPlaceholder() const
+    // template text, or, with `withQuoted`, the first quoted placeholder if
+    // it comes earlier; empty when there is none. Values already put in
+    // stand where a placeholder stood and leave the literals as they were,
+    // so only template text opens and closes literals: a value ending in
+    // an escaped backslash does not hide the placeholders after it.
+    Placeholder Next(bool withQuoted) const
     {
         bool quoted = false;
         for (size_t i = 0; i < text.size(); ++i) {
             const wchar_t c = text[i];
-            if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            if (origin[i] != FROM_TEMPLATE)
+                continue;
+            if (IsEscapePair(i)) {
                 ++i;
             } else if (c == '"') {
+                if (withQuoted && !quoted && origin[i] == FROM_TEMPLATE) {
+                    const size_t end = QuotedPlaceholderEnd(i);
+                    if (end != std::wstring::npos)
+                        return Placeholder{ text.substr(i, end - i), true };
+                }
                 quoted = !quoted;
             } else if (c == '$' && !quoted && origin[i] == FROM_TEMPLATE) {
                 size_t end = i + 1;
                 while (end < text.size() && origin[end] == FROM_TEMPLATE && IsAsciiAlnum(text[end]))
                     ++end;
-                return text.substr(i, end - i);
+                return Placeholder{ text.substr(i, end - i), false };
             }
         }
-        return std::wstring();
+        return Placeholder();
     }
 
     bool MatchesAt(size_t pos, const std::wstring& what, Origin from) const
@@ -86,6 +131,14 @@ struct ExpandedLine {
 wxString FormatNumber(const wxString& value)
 {
     return wxString::Format("%d", int(StrToLong32(value)));
+}
+
+// A numeric text written as it stands, except the empty text and a lone
+// sign, which count as 0 (as the value checks take them) but are no number
+// in the script.
+wxString NumberOperand(const wxString& value)
+{
+    return value.empty() || value == "+" || value == "-" ? wxString("0") : value;
 }
 
 // A double-quoted literal of the text, one pair of enclosing quotes removed
@@ -150,15 +203,33 @@ wxString FormatValue(const wxString& value, int& type)
             AddBit(var, 1u << VTYPE_STRING);
             return "a_" + value;
         }
-        return "\"media/" + FileNameOf(value) + "\"";
+        // Escaped, so that a quote in a file name cannot end the literal.
+        return StringLiteral("media/" + FileNameOf(value));
     case PTYPE_NUMBER_COMBO:
         if (IsNumericText(value))
-            return value;
+            return NumberOperand(value);
         AddBit(var, 1u << VTYPE_NUMBER);
         return "n_" + value;
-    default: // PTYPE_RANGE_COMBO, PTYPE_STRING_COMBO
+    case PTYPE_RANGE_COMBO:
+        return IsNumericText(value) ? NumberOperand(value) : value;
+    default: // PTYPE_STRING_COMBO
         return value;
     }
+}
+
+// The value of a quoted placeholder: the store field it names, written as
+// a text parameter's value is, or else a text literal of the value as it
+// stands (also when it is all digits, empty or a reserved name).
+wxString QuotedValue(const wxString& value)
+{
+    const int var = FindVariable(value);
+    if (var < 0)
+        return StringLiteral(value);
+    if (HasBit(var, 1u << VTYPE_NUMBER))
+        return "n_" + value;
+    if (HasBit(var, 1u << VTYPE_STRING))
+        return "a_" + value;
+    return value;
 }
 
 // The variable type that a placeholder's parameter gives the declared
@@ -215,10 +286,41 @@ wxString FirstWord(wxString line)
     return cut == wxString::npos ? line : line.Left(cut);
 }
 
-// Folds the first "==" of the line when both operands are integers.
+// The position of the first `what` outside double-quoted literals, from
+// `from` on, which must lie outside literals; npos when there is none.
+// Inside a literal a backslash before a quote or a backslash stands for that
+// character.
+size_t FindOutsideLiterals(const wxString& line, const wxString& what, size_t from = 0)
+{
+    bool quoted = false;
+    for (size_t i = from; i < line.length(); ++i) {
+        const wxUniChar c = line[i];
+        if (!quoted && line.compare(i, what.length(), what) == 0)
+            return i;
+        if (c == '\\' && i + 1 < line.length() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+    }
+    return wxString::npos;
+}
+
+// Replaces every `what` outside double-quoted literals. `what` and `with`
+// hold no quotes, so the literals stay where they are.
+void ReplaceOutsideLiterals(wxString& line, const wxString& what, const wxString& with)
+{
+    if (line.find(what) == wxString::npos)
+        return;
+    for (size_t at = FindOutsideLiterals(line, what); at != wxString::npos;
+         at = FindOutsideLiterals(line, what, at + with.length()))
+        line.replace(at, what.length(), with);
+}
+
+// Folds the first "==" of the line (outside literals) when both operands
+// are integers.
 void FoldFirstComparison(wxString& line)
 {
-    const size_t eq = line.find("==");
+    const size_t eq = FindOutsideLiterals(line, "==");
     if (eq == wxString::npos || eq == 0)
         return;
     size_t leftEnd = eq;
@@ -245,20 +347,34 @@ void FoldFirstComparison(wxString& line)
     line = line.Left(leftStart) + (left == right ? "true" : "false") + line.Mid(rightEnd);
 }
 
-// Constant conditions of generated "if" and "while" lines.
+// Constant conditions of generated "if" and "while" lines. Text literals
+// are left as they are: a text typed as "(true)" stays that text.
 void FoldConstants(wxString& line)
 {
     const wxString word = FirstWord(line);
     const bool condition = word == "if" || word == "while";
     if (condition)
-        line.Replace("0 == 0 || button == 0", "true");
-    line.Replace("(true)", "true");
-    line.Replace("(false)", "false");
+        ReplaceOutsideLiterals(line, "0 == 0 || button == 0", "true");
+    ReplaceOutsideLiterals(line, "(true)", "true");
+    ReplaceOutsideLiterals(line, "(false)", "false");
     if (condition) {
         FoldFirstComparison(line);
-        line.Replace("true && ", "");
-        line.Replace("false || ", "");
+        ReplaceOutsideLiterals(line, "true && ", "");
+        ReplaceOutsideLiterals(line, "false || ", "");
     }
+}
+
+// The value a condition compares with as a number: an empty value or a lone
+// sign is 0; a counting loop's limit that is no name (a text) is written as
+// a literal, so that the compiler reports the text where a number belongs
+// instead of failing to read the line.
+wxString ComparedOperand(const wxString& value)
+{
+    if (IsNumericText(value))
+        return NumberOperand(value);
+    if (!IsValidName(value))
+        return StringLiteral(value);
+    return value;
 }
 
 wxString ParamByKey(const Block* block, const wxString& key)
@@ -288,7 +404,7 @@ wxString NextPlaceholder(const wxString& text)
 {
     ExpandedLine line;
     line.Set(text.ToStdWstring());
-    return wxString(line.NextPlaceholder());
+    return wxString(line.Next(false).text);
 }
 
 bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant)
@@ -306,15 +422,24 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     line.Set((wxString(' ', size_t(4 * indent)) + tmpl).ToStdWstring());
     wxString varName;
     bool hasVar = false;
-    for (std::wstring p = line.NextPlaceholder(); !p.empty(); p = line.NextPlaceholder()) {
+    for (Placeholder ph = line.Next(true); !ph.empty(); ph = line.Next(true)) {
+        const std::wstring& p = ph.text;
         const wxString placeholder(p);
-        const int index = tool->FindKey(placeholder.Mid(1));
+        const int index = tool->FindKey(ph.Key());
+        const wxString value = index < 0 ? wxString() : block->GetParam(size_t(index));
+        if (ph.quoted) {
+            // A key the tool does not have reads as the empty text.
+            const wxString formatted = QuotedValue(value);
+            if (declared == VTYPE_NONE)
+                declared = formatted.StartsWith("n_") ? VTYPE_NUMBER : VTYPE_STRING;
+            line.ReplaceAll(p, FROM_TEMPLATE, formatted.ToStdWstring(), FROM_VALUE);
+            continue;
+        }
         if (index < 0) {
             // A key the tool does not have reads as nothing.
             line.ReplaceAll(p, FROM_TEMPLATE, std::wstring(), FROM_VALUE);
             continue;
         }
-        const wxString value = block->GetParam(size_t(index));
         int type = tool->ParameterType(index);
         const wxString formatted = FormatValue(value, type);
         if (placeholder.StartsWith("$var")) {
@@ -409,7 +534,7 @@ wxString ConditionalExpression(Block* block, bool* counting)
         if (op == "!=")
             condition = "!" + condition;
     } else {
-        condition = var + " " + op + " " + value;
+        condition = var + " " + op + " " + ComparedOperand(value);
     }
     if (countingForm && counting)
         condition = var + " = 1; " + condition + "; " + var + " += 1";

@@ -99,14 +99,6 @@ wxString ToolInfo::ValueToAlias(int index, const wxString& value) const
     }
 }
 
-bool ToolInfo::IsValidFieldName(int index, const wxString& value) const
-{
-    if (IsStoreFieldName(value))
-        return true;
-    const bool condition = category.CmpNoCase("flow") == 0 && (IsIf() || key.CmpNoCase("loop") == 0);
-    return condition && index == FindKey("var") && IsSysFunc(value);
-}
-
 uint32_t MurmurHash3_x86_32(const void* data, size_t length, uint32_t seed)
 {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);

@@ -53,11 +53,7 @@ public:
     int ParameterType(int index) const;
     // Text standing for `value` on the block face and in parameter lists.
     wxString ValueToAlias(int index, const wxString& value) const;
-    // The name check of the store-field parameter `index` (key beginning
-    // with "var"): a store-field name (IsStoreFieldName); in the "var"
-    // parameter of an "if" or "loop" block, whose condition calls a system
-    // function named there, a system-function name as well.
-    bool IsValidFieldName(int index, const wxString& value) const;
+
 };
 
 // MurmurHash3, 32-bit x86 form.

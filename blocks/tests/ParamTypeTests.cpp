@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -183,20 +184,41 @@ TEST(ValidValueTest, ReservedNamesAreNoStoreFieldNames)
         EXPECT_FALSE(IsStoreFieldName(name)) << name;
         EXPECT_FALSE(IsValidValue(name, PTYPE_NUMBER_COMBO, "_>0")) << name;
     }
+    for (const char* number : {"0", "000", "-2"})
+        EXPECT_FALSE(IsStoreFieldName(number)) << number;
+    EXPECT_TRUE(IsStoreFieldName("007"));
     EXPECT_TRUE(IsStoreFieldName("random2"));
     EXPECT_TRUE(IsStoreFieldName(""));
     EXPECT_TRUE(IsValidValue("count", PTYPE_NUMBER_COMBO, "_>0"));
 
-    // A condition's variable may call a system function; a set block's may not.
+    // A condition's field may name a system function, which it calls; a
+    // set block's or a counter's may not.
     std::unique_ptr<ToolInfo> ifTool(MakeTool("flow", "if", {{"!var", ""}, {"value", ""}}));
-    std::unique_ptr<ToolInfo> loopTool(MakeTool("flow", "Loop", {{"var", "_>i"}}));
-    std::unique_ptr<ToolInfo> setTool(MakeTool("compute", "set", {{"!var", ""}}));
-    EXPECT_TRUE(ifTool->IsValidFieldName(0, "playing"));
-    EXPECT_TRUE(loopTool->IsValidFieldName(0, "PLAYING"));
-    EXPECT_FALSE(ifTool->IsValidFieldName(0, "true"));
-    EXPECT_FALSE(ifTool->IsValidFieldName(0, "a b"));
-    EXPECT_FALSE(setTool->IsValidFieldName(0, "random"));
-    EXPECT_TRUE(setTool->IsValidFieldName(0, "count"));
+    std::unique_ptr<ToolInfo> loopTool(MakeTool("flow", "Loop", {{"var", "_>i"}, {"oper", "a>0,count>6"}}));
+    std::unique_ptr<ToolInfo> setTool(MakeTool("compute", "set", {{"!var", ""}, {"value", ""}}));
+    const struct {
+        const ToolInfo* tool;
+        std::vector<const char*> values;
+        size_t index;
+        bool valid;
+    } cases[] = {
+        {ifTool.get(), {"playing"}, 0, true},
+        {ifTool.get(), {"true"}, 0, false},
+        {ifTool.get(), {"a b"}, 0, false},
+        {ifTool.get(), {"x", "playing"}, 1, false},
+        {loopTool.get(), {"PLAYING", "0"}, 0, true},
+        {loopTool.get(), {"playing", "6"}, 0, false},
+        {loopTool.get(), {"i", "6"}, 0, true},
+        {setTool.get(), {"random"}, 0, false},
+        {setTool.get(), {"count"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        Block block;
+        block.m_tool = c.tool;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            block.SetParam(i, c.values[i]);
+        EXPECT_EQ(block.HasValidFieldName(c.index), c.valid) << c.tool->key << " " << c.values[0];
+    }
     sysfuncs.Clear();
 }
 
