@@ -5,27 +5,11 @@
 #include "Names.h"
 #include "NumberText.h"
 
-wxArrayString varnames;
-std::vector<uint32_t> varflags;
-
 namespace {
 
 wxString Indentation(int levels)
 {
     return wxString(' ', size_t(4 * levels));
-}
-
-bool IsVariableKey(const wxString& key)
-{
-    return StripKeyPrefix(key).Left(3).CmpNoCase("var") == 0;
-}
-
-// True when the text reads completely as an integer of 0 or less; such
-// values ("0", "-1") mean "no variable".
-bool IsNoVariable(const wxString& value)
-{
-    int32_t number = 0;
-    return IsWholeInteger(value, &number) && number <= 0;
 }
 
 bool HasConfigTemplate(const Block* block)
@@ -34,44 +18,6 @@ bool HasConfigTemplate(const Block* block)
 }
 
 } // namespace
-
-int FindVariable(const wxString& name)
-{
-    for (size_t i = 0; i < varnames.size(); ++i)
-        if (varnames[i].CmpNoCase(name) == 0)
-            return int(i);
-    return -1;
-}
-
-void ResetVariables(const Block& root)
-{
-    varnames.clear();
-    CollectVariables(&root, varnames);
-    varflags.assign(varnames.size(), 0);
-}
-
-void CollectVariables(const Block* block, wxArrayString& names)
-{
-    for (const Block* b = block; b; b = b->m_next) {
-        if (!b->m_tool)
-            continue;
-        const wxArrayString& keys = b->m_tool->pkey;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (!IsVariableKey(keys[i]))
-                continue;
-            const wxString value = b->GetParam(i);
-            if (value.empty() || IsNoVariable(value) || IsReservedName(value))
-                continue;
-            bool known = false;
-            for (const wxString& name : names)
-                known = known || name.CmpNoCase(value) == 0;
-            if (!known)
-                names.Add(value);
-        }
-        if (b->CountChildren() > 0)
-            CollectVariables(b->m_children, names);
-    }
-}
 
 void genBlockList(wxArrayString& lines, Block* chain, int indent)
 {

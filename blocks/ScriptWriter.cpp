@@ -4,6 +4,7 @@
 #include "Script.h"
 #include "ScriptText.h"
 #include "Utf8Text.h"
+#include "VariableTyping.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -184,11 +185,15 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
         return false;
 
     ResetVariables(root);
+    // The field types as repeated passes would settle them, so that the
+    // pass below is the final one.
+    SettleVariableTypes(root, tools);
     wxArrayString lines;
     // Every pass that is not final adds type bits, and bits are never
     // taken away, so the passes end.
     while (!GeneratePass(lines, path, description, root, tools)) {
     }
+    EndVariableLookups();
     AddDesignBlock(lines, model, designtext);
 
     wxString text;

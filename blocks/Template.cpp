@@ -5,6 +5,7 @@
 #include "Names.h"
 #include "NumberText.h"
 #include "ParamTypes.h"
+#include "VariableTyping.h"
 
 #include <string>
 #include <vector>
@@ -165,13 +166,12 @@ wxString FileNameOf(const wxString& path)
 
 bool HasBit(int var, uint32_t bit)
 {
-    return var >= 0 && (varflags[var] & bit) != 0;
+    return (VariableBits(var) & bit) != 0;
 }
 
 void AddBit(int var, uint32_t bit)
 {
-    if (var >= 0)
-        varflags[var] |= bit;
+    AddVariableBits(var, bit);
 }
 
 // The value of placeholder parameter `type` as the script writes it.
@@ -413,6 +413,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     wxString tmpl = tool->templates[variant];
     if (tmpl.empty())
         return false;
+    const TypingStep step(block, variant);
     const size_t child = tmpl.find("{/}");
     if (child != wxString::npos)
         tmpl = tmpl.Left(child + 1);
@@ -468,6 +469,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
 
 wxString ConditionalExpression(Block* block, bool* counting)
 {
+    const TypingStep step(block, TYPING_CONDITION);
     if (counting)
         *counting = false;
     wxString var = ParamByKey(block, "var");
@@ -511,7 +513,7 @@ wxString ConditionalExpression(Block* block, bool* counting)
         }
         if (valueIndex >= 0) {
             if (varIndex >= 0)
-                varflags[valueIndex] |= varflags[varIndex] & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING));
+                AddVariableBits(valueIndex, VariableBits(varIndex) & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING)));
             if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
                 value = "n_" + value;
                 cls = CLASS_NUMBER;
