@@ -60,7 +60,7 @@ void AddHeader(wxArrayString& lines, const wxString& path, const wxString& descr
 bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& description,
                   Block& root, const ToolInfo& tools)
 {
-    lines.clear();
+    lines.Empty(); // keeps the room
     AddHeader(lines, path, description);
 
     const size_t firstDeclaration = lines.size();
@@ -105,6 +105,14 @@ bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& de
             if (!(flags & (NUMBER_BIT | STRING_BIT)))
                 flags |= NUMBER_BIT;
     return false;
+}
+
+size_t CountBlocks(const Block* first)
+{
+    size_t n = 0;
+    for (const Block* b = first; b; b = b->m_next)
+        n += 1 + (b->m_children ? CountBlocks(b->m_children->m_next) : 0);
+    return n;
 }
 
 void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString& designtext)
@@ -185,10 +193,14 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
         return false;
 
     ResetVariables(root);
+    // Room for the whole script at once: a flow block takes two lines, and
+    // every block a design line.
+    const size_t expectedLines = 3 * CountBlocks(root.m_next) + 2 * varnames.size() + 64;
     // The field types as repeated passes would settle them, so that the
     // pass below is the final one.
-    SettleVariableTypes(root, tools);
+    SettleVariableTypes(root, tools, expectedLines);
     wxArrayString lines;
+    lines.Alloc(expectedLines);
     // Every pass that is not final adds type bits, and bits are never
     // taken away, so the passes end.
     while (!GeneratePass(lines, path, description, root, tools)) {

@@ -131,7 +131,7 @@ struct ExpandedLine {
 
 wxString FormatNumber(const wxString& value)
 {
-    return wxString::Format("%d", int(StrToLong32(value)));
+    return wxString::Format(wxS("%d"), int(StrToLong32(value)));
 }
 
 // A numeric text written as it stands, except the empty text and a lone
@@ -139,28 +139,28 @@ wxString FormatNumber(const wxString& value)
 // in the script.
 wxString NumberOperand(const wxString& value)
 {
-    return value.empty() || value == "+" || value == "-" ? wxString("0") : value;
+    return value.empty() || value == wxS("+") || value == wxS("-") ? wxString(wxS("0")) : value;
 }
 
 // A double-quoted literal of the text, one pair of enclosing quotes removed
 // first, backslashes and quotes escaped.
 wxString StringLiteral(wxString value)
 {
-    if (value.length() >= 2 && value.StartsWith("\"") && value.EndsWith("\""))
+    if (value.length() >= 2 && value.StartsWith(wxS("\"")) && value.EndsWith(wxS("\"")))
         value = value.Mid(1, value.length() - 2);
-    wxString out = "\"";
+    wxString out = wxS("\"");
     for (wxUniChar c : value) {
         if (c == '\\' || c == '"')
             out += '\\';
         out += c;
     }
-    return out + "\"";
+    return out + wxS("\"");
 }
 
 // The file name with extension, folders of either separator removed.
 wxString FileNameOf(const wxString& path)
 {
-    const size_t slash = path.find_last_of("/\\");
+    const size_t slash = path.find_last_of(wxS("/\\"));
     return slash == wxString::npos ? path : path.Mid(slash + 1);
 }
 
@@ -187,9 +187,9 @@ wxString FormatValue(const wxString& value, int& type)
         }
         if (var >= 0) {
             if (HasBit(var, 1u << VTYPE_NUMBER))
-                return "n_" + value;
+                return wxS("n_") + value;
             if (HasBit(var, 1u << VTYPE_STRING))
-                return "a_" + value;
+                return wxS("a_") + value;
             return value;
         }
         if (IsReservedName(value))
@@ -201,15 +201,15 @@ wxString FormatValue(const wxString& value, int& type)
     case PTYPE_FILE:
         if (var >= 0) {
             AddBit(var, 1u << VTYPE_STRING);
-            return "a_" + value;
+            return wxS("a_") + value;
         }
         // Escaped, so that a quote in a file name cannot end the literal.
-        return StringLiteral("media/" + FileNameOf(value));
+        return StringLiteral(wxS("media/") + FileNameOf(value));
     case PTYPE_NUMBER_COMBO:
         if (IsNumericText(value))
             return NumberOperand(value);
         AddBit(var, 1u << VTYPE_NUMBER);
-        return "n_" + value;
+        return wxS("n_") + value;
     case PTYPE_RANGE_COMBO:
         return IsNumericText(value) ? NumberOperand(value) : value;
     default: // PTYPE_STRING_COMBO
@@ -226,9 +226,9 @@ wxString QuotedValue(const wxString& value)
     if (var < 0)
         return StringLiteral(value);
     if (HasBit(var, 1u << VTYPE_NUMBER))
-        return "n_" + value;
+        return wxS("n_") + value;
     if (HasBit(var, 1u << VTYPE_STRING))
-        return "a_" + value;
+        return wxS("a_") + value;
     return value;
 }
 
@@ -255,7 +255,7 @@ int DecidedType(int type, const wxString& value, const wxString& formatted)
     case PTYPE_STRING:
         if (IsReservedName(value))
             return VTYPE_SYMBOL;
-        return formatted.StartsWith("n_") ? VTYPE_NUMBER : VTYPE_STRING;
+        return formatted.StartsWith(wxS("n_")) ? VTYPE_NUMBER : VTYPE_STRING;
     default:
         return VTYPE_NONE;
     }
@@ -282,7 +282,7 @@ int TakeTypeTag(wxString& tmpl)
 wxString FirstWord(wxString line)
 {
     line.Trim(true).Trim(false);
-    const size_t cut = line.find_first_of(" ([,;");
+    const size_t cut = line.find_first_of(wxS(" ([,;"));
     return cut == wxString::npos ? line : line.Left(cut);
 }
 
@@ -320,7 +320,7 @@ void ReplaceOutsideLiterals(wxString& line, const wxString& what, const wxString
 // are integers.
 void FoldFirstComparison(wxString& line)
 {
-    const size_t eq = FindOutsideLiterals(line, "==");
+    const size_t eq = FindOutsideLiterals(line, wxS("=="));
     if (eq == wxString::npos || eq == 0)
         return;
     size_t leftEnd = eq;
@@ -344,7 +344,7 @@ void FoldFirstComparison(wxString& line)
         || !IsWholeInteger(line.Mid(leftStart, leftEnd - leftStart), &left)
         || !IsWholeInteger(line.Mid(rightStart, rightEnd - rightStart), &right))
         return;
-    line = line.Left(leftStart) + (left == right ? "true" : "false") + line.Mid(rightEnd);
+    line = line.Left(leftStart) + (left == right ? wxS("true") : wxS("false")) + line.Mid(rightEnd);
 }
 
 // Constant conditions of generated "if" and "while" lines. Text literals
@@ -352,15 +352,15 @@ void FoldFirstComparison(wxString& line)
 void FoldConstants(wxString& line)
 {
     const wxString word = FirstWord(line);
-    const bool condition = word == "if" || word == "while";
+    const bool condition = word == wxS("if") || word == wxS("while");
     if (condition)
-        ReplaceOutsideLiterals(line, "0 == 0 || button == 0", "true");
-    ReplaceOutsideLiterals(line, "(true)", "true");
-    ReplaceOutsideLiterals(line, "(false)", "false");
+        ReplaceOutsideLiterals(line, wxS("0 == 0 || button == 0"), wxS("true"));
+    ReplaceOutsideLiterals(line, wxS("(true)"), wxS("true"));
+    ReplaceOutsideLiterals(line, wxS("(false)"), wxS("false"));
     if (condition) {
         FoldFirstComparison(line);
-        ReplaceOutsideLiterals(line, "true && ", "");
-        ReplaceOutsideLiterals(line, "false || ", "");
+        ReplaceOutsideLiterals(line, wxS("true && "), wxS(""));
+        ReplaceOutsideLiterals(line, wxS("false || "), wxS(""));
     }
 }
 
@@ -414,7 +414,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     if (tmpl.empty())
         return false;
     const TypingStep step(block, variant);
-    const size_t child = tmpl.find("{/}");
+    const size_t child = tmpl.find(wxS("{/}"));
     if (child != wxString::npos)
         tmpl = tmpl.Left(child + 1);
     int declared = TakeTypeTag(tmpl);
@@ -432,7 +432,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
             // A key the tool does not have reads as the empty text.
             const wxString formatted = QuotedValue(value);
             if (declared == VTYPE_NONE)
-                declared = formatted.StartsWith("n_") ? VTYPE_NUMBER : VTYPE_STRING;
+                declared = formatted.StartsWith(wxS("n_")) ? VTYPE_NUMBER : VTYPE_STRING;
             line.ReplaceAll(p, FROM_TEMPLATE, formatted.ToStdWstring(), FROM_VALUE);
             continue;
         }
@@ -443,7 +443,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
         }
         int type = tool->ParameterType(index);
         const wxString formatted = FormatValue(value, type);
-        if (placeholder.StartsWith("$var")) {
+        if (placeholder.StartsWith(wxS("$var"))) {
             varName = formatted;
             hasVar = true;
             line.ReplaceAll(p, FROM_TEMPLATE, L"%var%", FROM_MARKER);
@@ -456,7 +456,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     if (hasVar && !varName.empty()) {
         const int type = declared == VTYPE_NONE ? VTYPE_NUMBER : declared;
         AddBit(FindVariable(varName), 1u << type);
-        const wxString scriptName = (type == VTYPE_STRING ? "a_" : "n_") + varName;
+        const wxString scriptName = (type == VTYPE_STRING ? wxS("a_") : wxS("n_")) + varName;
         line.ReplaceAll(L"%var%", FROM_MARKER, scriptName.ToStdWstring(), FROM_VALUE);
     }
 
@@ -472,26 +472,26 @@ wxString ConditionalExpression(Block* block, bool* counting)
     const TypingStep step(block, TYPING_CONDITION);
     if (counting)
         *counting = false;
-    wxString var = ParamByKey(block, "var");
-    const wxString oper = ParamByKey(block, "oper");
-    wxString value = ParamByKey(block, "value");
+    wxString var = ParamByKey(block, wxS("var"));
+    const wxString oper = ParamByKey(block, wxS("oper"));
+    wxString value = ParamByKey(block, wxS("value"));
 
     const bool sysfunc = IsSysFunc(var);
     if (sysfunc)
-        var += "()";
+        var += wxS("()");
 
-    static const char* const operators[] = { "==", "!=", "<", "<=", ">", ">=" };
+    static const wxChar* const operators[] = { wxS("=="), wxS("!="), wxS("<"), wxS("<="), wxS(">"), wxS(">=") };
     int32_t index = StrToLong32(oper);
     if (index < 0)
         index = 0; // a negative index is taken as the first operator
     const bool countingForm = index >= 6;
-    const wxString op = countingForm ? "<=" : operators[index];
+    const wxString op = countingForm ? wxS("<=") : operators[index];
     if (countingForm && counting)
         *counting = true;
 
     enum { CLASS_SYMBOL = VTYPE_SYMBOL, CLASS_NUMBER = VTYPE_NUMBER, CLASS_TEXT = VTYPE_STRING };
     int cls;
-    if (countingForm || value.CmpNoCase("true") == 0 || value.CmpNoCase("false") == 0
+    if (countingForm || value.CmpNoCase(wxS("true")) == 0 || value.CmpNoCase(wxS("false")) == 0
         || IsNumericText(value))
         cls = CLASS_NUMBER;
     else if (FindVariable(value) >= 0 || IsReservedName(value))
@@ -509,22 +509,22 @@ wxString ConditionalExpression(Block* block, bool* counting)
         const int limitIndex = countingForm && !IsNumericText(value) ? FindVariable(value) : -1;
         if (limitIndex >= 0) {
             AddBit(limitIndex, 1u << VTYPE_NUMBER);
-            value = "n_" + value;
+            value = wxS("n_") + value;
         }
         if (valueIndex >= 0) {
             if (varIndex >= 0)
                 AddVariableBits(valueIndex, VariableBits(varIndex) & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING)));
             if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
-                value = "n_" + value;
+                value = wxS("n_") + value;
                 cls = CLASS_NUMBER;
             } else if (HasBit(valueIndex, 1u << VTYPE_STRING)) {
-                value = "a_" + value;
+                value = wxS("a_") + value;
                 cls = CLASS_TEXT;
                 valueIsStringVar = true;
             }
         }
         AddBit(varIndex, 1u << cls);
-        var = (cls == CLASS_TEXT ? "a_" : "n_") + var;
+        var = (cls == CLASS_TEXT ? wxS("a_") : wxS("n_")) + var;
     }
 
     wxString condition;
@@ -532,13 +532,13 @@ wxString ConditionalExpression(Block* block, bool* counting)
         // Escaped like every other text literal, so that a quote or a
         // trailing backslash in the value cannot end the literal early.
         const wxString other = valueIsStringVar ? value : StringLiteral(value);
-        condition = "strequal(" + var + ", " + other + ")";
-        if (op == "!=")
-            condition = "!" + condition;
+        condition = wxS("strequal(") + var + wxS(", ") + other + wxS(")");
+        if (op == wxS("!="))
+            condition = wxS("!") + condition;
     } else {
-        condition = var + " " + op + " " + ComparedOperand(value);
+        condition = var + wxS(" ") + op + wxS(" ") + ComparedOperand(value);
     }
     if (countingForm && counting)
-        condition = var + " = 1; " + condition + "; " + var + " += 1";
+        condition = var + wxS(" = 1; ") + condition + wxS("; ") + var + wxS(" += 1");
     return condition;
 }

@@ -10,7 +10,7 @@
 // field along a chain of fields typed against the generation order. The
 // types only depend on the expansions (template lines and conditions),
 // each of which reads the type bits of a few fields, so settling runs the
-// generation once, noting the fields each expansion reads, and then runs
+// generation once, noting the flag words each expansion reads, and then runs
 // again only the expansions whose fields changed, in the order and at the
 // pass a full repetition would have run them. The bits are therefore those
 // of the repeated passes exactly, and one final pass writes the script.
@@ -35,15 +35,17 @@ public:
     TypingStep& operator=(const TypingStep&) = delete;
 };
 
-// The flag word of registry entry `var` (0 for -1).
+// The flag word of registry entry `var` (0 for -1). Expansions read flag
+// words only through this, so that settling knows what each one depends on.
 uint32_t VariableBits(int var);
 // Adds bits to the flag word of registry entry `var` (nothing for -1).
 void AddVariableBits(int var, uint32_t bits);
 
 // Gives the registry, filled by ResetVariables for the worksheet under
 // `root`, the type bits that repeated generation passes would have given
-// it, at a cost that grows with the size of the design.
-void SettleVariableTypes(Block& root, const ToolInfo& tools);
+// it, at a cost that grows with the size of the design. `expectedLines`
+// sizes the buffer of the one pass it generates.
+void SettleVariableTypes(Block& root, const ToolInfo& tools, size_t expectedLines = 0);
 
 // Forgets the name map built by ResetVariables; lookups scan again.
 void EndVariableLookups();

@@ -20,13 +20,18 @@ namespace {
 const uint32_t TYPE_BITS = (1u << VTYPE_NUMBER) | (1u << VTYPE_STRING);
 
 // The text folded as the case-insensitive comparison of names folds it,
-// one character at a time.
+// one character at a time, into `key`.
+void FoldInto(const wxString& name, std::wstring& key)
+{
+    key.clear();
+    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it)
+        key += wchar_t(std::towlower(wint_t((*it).GetValue())));
+}
+
 std::wstring FoldedKey(const wxString& name)
 {
     std::wstring key;
-    key.reserve(name.length());
-    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it)
-        key += wchar_t(std::towlower(wint_t((*it).GetValue())));
+    FoldInto(name, key);
     return key;
 }
 
@@ -61,7 +66,7 @@ public:
     struct Step {
         Block* block;
         int variant;
-        std::vector<int> reads; // registry entries it has looked up
+        std::vector<int> reads; // registry entries whose flag words it has read
     };
 
     void Enter(Block* block, int variant)
@@ -108,11 +113,12 @@ public:
         }
     }
 
-    void Solve(Block& root, const ToolInfo& tools)
+    void Solve(Block& root, const ToolInfo& tools, size_t expectedLines)
     {
         readers.assign(varnames.size(), {});
         // The first pass runs everything and finds the steps.
         wxArrayString scratch;
+        scratch.Alloc(expectedLines);
         GenerateCode(scratch, &root, tools);
         current = NONE;
         inNextPass.resize(steps.size(), false);
@@ -216,7 +222,9 @@ int FindVariable(const wxString& name)
 {
     int found = -1;
     if (indexBuilt && indexedCount == varnames.size()) {
-        const auto it = nameIndex.find(FoldedKey(name));
+        static std::wstring key; // kept, so that a lookup allocates nothing
+        FoldInto(name, key);
+        const auto it = nameIndex.find(key);
         if (it != nameIndex.end()) {
             found = it->second;
             if (varnames[size_t(found)].CmpNoCase(name) != 0) // changed behind the index
@@ -225,8 +233,6 @@ int FindVariable(const wxString& name)
     } else {
         found = ScanVariables(name);
     }
-    if (recorder && found >= 0)
-        recorder->Read(found);
     return found;
 }
 
@@ -255,7 +261,11 @@ void CollectVariables(const Block* block, wxArrayString& names)
 
 uint32_t VariableBits(int var)
 {
-    return var >= 0 ? varflags[size_t(var)] : 0;
+    if (var < 0)
+        return 0;
+    if (recorder)
+        recorder->Read(var);
+    return varflags[size_t(var)];
 }
 
 void AddVariableBits(int var, uint32_t bits)
@@ -280,10 +290,10 @@ TypingStep::~TypingStep()
         recorder->Leave();
 }
 
-void SettleVariableTypes(Block& root, const ToolInfo& tools)
+void SettleVariableTypes(Block& root, const ToolInfo& tools, size_t expectedLines)
 {
     TypingRecorder solver;
     recorder = &solver;
-    solver.Solve(root, tools);
+    solver.Solve(root, tools, expectedLines);
     recorder = nullptr;
 }
