@@ -55,23 +55,24 @@ void AddHeader(wxArrayString& lines, const wxString& path, const wxString& descr
 }
 
 // One generation pass; true when the declarations it wrote are final. The
-// declaration lines are reserved before the code is generated, because the
-// code decides the variable types, and filled in afterwards.
+// declarations stand before the code that decides the field types, so they
+// are written as the types stand before the code is generated; the pass is
+// final when the code added no type, and only then is its text kept.
 bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& description,
                   Block& root, const ToolInfo& tools)
 {
     lines.Empty(); // keeps the room
     AddHeader(lines, path, description);
 
-    const size_t firstDeclaration = lines.size();
+    const wxString stringSize = wxString::Format(wxS("{%d}"), default_string_size);
     size_t reserved = 0, untyped = 0;
     for (size_t i = 0; i < varnames.size(); ++i) {
         if (varflags[i] & NUMBER_BIT) {
-            lines.Add("// n_" + varnames[i]);
+            lines.Add(wxS("var n_") + varnames[i]);
             ++reserved;
         }
         if (varflags[i] & STRING_BIT) {
-            lines.Add("// a_" + varnames[i]);
+            lines.Add(wxS("var a_") + varnames[i] + stringSize);
             ++reserved;
         }
         if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
@@ -82,17 +83,9 @@ bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& de
     GenerateCode(lines, &root, tools);
 
     size_t declared = 0, stillUntyped = 0;
-    auto declare = [&](const wxString& text) {
-        if (declared < reserved)
-            lines[firstDeclaration + declared] = text;
-        ++declared;
-    };
-    for (size_t i = 0; i < varnames.size(); ++i) {
-        if (varflags[i] & NUMBER_BIT)
-            declare("var n_" + varnames[i]);
-        if (varflags[i] & STRING_BIT)
-            declare(wxString::Format("var a_%s{%d}", varnames[i], default_string_size));
-        if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
+    for (uint32_t flags : varflags) {
+        declared += (flags & NUMBER_BIT ? 1 : 0) + (flags & STRING_BIT ? 1 : 0);
+        if (!(flags & (NUMBER_BIT | STRING_BIT)))
             ++stillUntyped;
     }
     if (declared != reserved)
@@ -193,9 +186,10 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
         return false;
 
     ResetVariables(root);
-    // Room for the whole script at once: a flow block takes two lines, and
-    // every block a design line.
-    const size_t expectedLines = 3 * CountBlocks(root.m_next) + 2 * varnames.size() + 64;
+    // Room for the whole script at once: a block takes at most two lines of
+    // code, a field at most two declarations.
+    const size_t expectedLines = 2 * CountBlocks(root.m_next) + 2 * varnames.size()
+        + size_t(designtext.Freq('\n')) + size_t(description.Freq('\n') + description.Freq('\r')) + 64;
     // The field types as repeated passes would settle them, so that the
     // pass below is the final one.
     SettleVariableTypes(root, tools, expectedLines);

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 wxArrayString varnames;
 std::vector<uint32_t> varflags;
@@ -19,13 +18,27 @@ namespace {
 
 const uint32_t TYPE_BITS = (1u << VTYPE_NUMBER) | (1u << VTYPE_STRING);
 
-// The text folded as the case-insensitive comparison of names folds it,
-// one character at a time, into `key`.
+// The text folded as the case-insensitive comparison of names folds it
+// (towlower of every character), into `key`. ASCII, which nearly every
+// name is, goes through a table of what towlower gives in the current
+// locale.
+wchar_t asciiFold[128];
+
+// Fills the ASCII table for the locale now in force; the entry points that
+// fold names (CollectVariables, ResetVariables) call it first.
+void RefreshAsciiFold()
+{
+    for (int c = 0; c < 128; ++c)
+        asciiFold[c] = wchar_t(std::towlower(wint_t(c)));
+}
+
 void FoldInto(const wxString& name, std::wstring& key)
 {
     key.clear();
-    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it)
-        key += wchar_t(std::towlower(wint_t((*it).GetValue())));
+    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it) {
+        const wxUniChar::value_type c = (*it).GetValue();
+        key += c < 128 ? asciiFold[c] : wchar_t(std::towlower(wint_t(c)));
+    }
 }
 
 std::wstring FoldedKey(const wxString& name)
@@ -35,8 +48,8 @@ std::wstring FoldedKey(const wxString& name)
     return key;
 }
 
-// Registry positions by folded name, built with the registry; valid while
-// the registry keeps its size (anything else falls back to a scan).
+// Registry positions by folded name, built by ResetVariables; trusted while
+// the registry keeps its size (else lookups scan).
 std::unordered_map<std::wstring, int> nameIndex;
 size_t indexedCount = 0;
 bool indexBuilt = false;
@@ -47,16 +60,6 @@ int ScanVariables(const wxString& name)
         if (varnames[i].CmpNoCase(name) == 0)
             return int(i);
     return -1;
-}
-
-void BuildNameIndex()
-{
-    nameIndex.clear();
-    nameIndex.reserve(varnames.size());
-    for (size_t i = 0; i < varnames.size(); ++i)
-        nameIndex.emplace(FoldedKey(varnames[i]), int(i)); // the first of equal names stays
-    indexedCount = varnames.size();
-    indexBuilt = true;
 }
 
 // Records what the expansions read and sets, and runs them again when a
@@ -196,7 +199,9 @@ bool IsNoVariable(const wxString& value)
     return IsWholeInteger(value, &number) && number <= 0;
 }
 
-void Collect(const Block* block, wxArrayString& names, std::unordered_set<std::wstring>& seen)
+// Adds the variable names of the chain to `names`, each name once: `seen`
+// maps the folded names already listed to their positions.
+void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::wstring, int>& seen)
 {
     for (const Block* b = block; b; b = b->m_next) {
         if (!b->m_tool)
@@ -208,7 +213,7 @@ void Collect(const Block* block, wxArrayString& names, std::unordered_set<std::w
             const wxString value = b->GetParam(i);
             if (value.empty() || IsNoVariable(value) || IsReservedName(value))
                 continue;
-            if (seen.insert(FoldedKey(value)).second)
+            if (seen.emplace(FoldedKey(value), int(names.size())).second)
                 names.Add(value);
         }
         if (b->m_children && b->m_children->m_next)
@@ -239,9 +244,12 @@ int FindVariable(const wxString& name)
 void ResetVariables(const Block& root)
 {
     varnames.clear();
-    CollectVariables(&root, varnames);
+    RefreshAsciiFold();
+    nameIndex.clear();
+    Collect(&root, varnames, nameIndex);
+    indexedCount = varnames.size();
+    indexBuilt = true;
     varflags.assign(varnames.size(), 0);
-    BuildNameIndex();
 }
 
 void EndVariableLookups()
@@ -253,9 +261,10 @@ void EndVariableLookups()
 
 void CollectVariables(const Block* block, wxArrayString& names)
 {
-    std::unordered_set<std::wstring> seen;
-    for (const wxString& name : names)
-        seen.insert(FoldedKey(name));
+    RefreshAsciiFold();
+    std::unordered_map<std::wstring, int> seen;
+    for (size_t i = 0; i < names.size(); ++i)
+        seen.emplace(FoldedKey(names[i]), int(i));
     Collect(block, names, seen);
 }
 
