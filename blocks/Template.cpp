@@ -174,6 +174,17 @@ void AddBit(int var, uint32_t bit)
     AddVariableBits(var, bit);
 }
 
+// A value that names store field `var`: the field's script name by its
+// type, or the bare name while it has none.
+wxString FieldReference(int var, const wxString& value)
+{
+    if (HasBit(var, 1u << VTYPE_NUMBER))
+        return wxS("n_") + value;
+    if (HasBit(var, 1u << VTYPE_STRING))
+        return wxS("a_") + value;
+    return value;
+}
+
 // The value of placeholder parameter `type` as the script writes it.
 // `type` becomes PTYPE_NUMBER when a text value is written as a number.
 wxString FormatValue(const wxString& value, int& type)
@@ -185,13 +196,8 @@ wxString FormatValue(const wxString& value, int& type)
             type = PTYPE_NUMBER;
             return FormatNumber(value);
         }
-        if (var >= 0) {
-            if (HasBit(var, 1u << VTYPE_NUMBER))
-                return wxS("n_") + value;
-            if (HasBit(var, 1u << VTYPE_STRING))
-                return wxS("a_") + value;
-            return value;
-        }
+        if (var >= 0)
+            return FieldReference(var, value);
         if (IsReservedName(value))
             return value;
         return StringLiteral(value);
@@ -223,13 +229,7 @@ wxString FormatValue(const wxString& value, int& type)
 wxString QuotedValue(const wxString& value)
 {
     const int var = FindVariable(value);
-    if (var < 0)
-        return StringLiteral(value);
-    if (HasBit(var, 1u << VTYPE_NUMBER))
-        return wxS("n_") + value;
-    if (HasBit(var, 1u << VTYPE_STRING))
-        return wxS("a_") + value;
-    return value;
+    return var < 0 ? StringLiteral(value) : FieldReference(var, value);
 }
 
 // The variable type that a placeholder's parameter gives the declared

@@ -18,20 +18,19 @@ namespace {
 
 const uint32_t TYPE_BITS = (1u << VTYPE_NUMBER) | (1u << VTYPE_STRING);
 
-// The text folded as the case-insensitive comparison of names folds it
-// (towlower of every character), into `key`. ASCII, which nearly every
-// name is, goes through a table of what towlower gives in the current
-// locale.
+// What towlower gives for ASCII, which nearly every name is, in the locale
+// in force; the entry points that fold names (CollectVariables,
+// ResetVariables) fill it first.
 wchar_t asciiFold[128];
 
-// Fills the ASCII table for the locale now in force; the entry points that
-// fold names (CollectVariables, ResetVariables) call it first.
 void RefreshAsciiFold()
 {
     for (int c = 0; c < 128; ++c)
         asciiFold[c] = wchar_t(std::towlower(wint_t(c)));
 }
 
+// The name folded as the case-insensitive comparison of names folds it
+// (towlower of every character), into `key`.
 void FoldInto(const wxString& name, std::wstring& key)
 {
     key.clear();
@@ -188,7 +187,7 @@ TypingRecorder* recorder = nullptr;
 
 bool IsVariableKey(const wxString& key)
 {
-    return StripKeyPrefix(key).Left(3).CmpNoCase("var") == 0;
+    return StripKeyPrefix(key).Left(3).CmpNoCase(wxS("var")) == 0;
 }
 
 // True when the text reads completely as an integer of 0 or less; such
