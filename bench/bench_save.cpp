@@ -13,6 +13,7 @@
 #include "Blocks.h"
 #include "Script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -129,6 +130,7 @@ struct Timing {
     size_t bytes = 0;
 
     double Save() const { return Median(saves); }
+    double Fastest() const { return *std::min_element(saves.begin(), saves.end()); }
     double Floor() const { return Median(floors); }
 };
 
@@ -228,13 +230,14 @@ int main(int argc, char** argv)
         Timing timings[3];
         for (int i = 0; i < 3; ++i)
             target.BuildWide(designs[i], 30000, fieldCounts[i]);
-        for (int round = 0; round < 7; ++round)
+        for (int round = 0; round < 11; ++round)
             for (int i = 0; i < 3; ++i)
                 SaveOnce(designs[i], target, folder, timings[i]);
         for (int i = 0; i < 3; ++i) {
             PrintRow(designs[i], timings[i]);
-            std::printf("%18s per-block cost %.2fx that at 300 fields (goal: at most 1.5x)\n", "",
-                        timings[i].Save() / timings[0].Save());
+            std::printf("%18s per-block cost %.2fx that at 300 fields, median (%.2fx, fastest saves); "
+                        "goal: at most 1.5x\n", "", timings[i].Save() / timings[0].Save(),
+                        timings[i].Fastest() / timings[0].Fastest());
         }
     }
 
