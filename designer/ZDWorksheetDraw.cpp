@@ -48,10 +48,15 @@ const wxBitmap& PlainFaceOf(const Block* block)
     return SharedMaskedBitmap(second && set.face2 != IMG_COUNT ? set.face2 : set.face);
 }
 
+// Copies a part of a masked picture to (x, y). Drawn through a clipping
+// rectangle: the toolkit's sub-bitmaps of masked GTK bitmaps read past
+// their masks.
 void DrawPart(wxDC& dc, const wxBitmap& source, const wxRect& part, int x, int y)
 {
-    if (source.IsOk())
-        dc.DrawBitmap(source.GetSubBitmap(part), x, y, true);
+    if (!source.IsOk())
+        return;
+    wxDCClipper clip(dc, wxRect(x, y, part.width, part.height));
+    dc.DrawBitmap(source, x - part.x, y - part.y, true);
 }
 
 // A black bitmap of the source's depth.

@@ -1,0 +1,252 @@
+#include "WorksheetFixture.h"
+
+#include "DesignText.h"
+#include "Folders.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/utils.h>
+
+BlockTreeBuilder::BlockTreeBuilder()
+{
+    event = Tool("event", "press");
+    single = Tool("event", "audioend");
+    single->flags = TFLAG_SINGLE;
+    action = Tool("action", "wait");
+    store = Tool("compute", "set");
+    iftool = Tool("flow", "if");
+    elsetool = Tool("flow", "else");
+    loop = Tool("flow", "loop");
+}
+
+BlockTreeBuilder::~BlockTreeBuilder()
+{
+    root.DeleteChain();
+    DeleteToolList(tools_);
+}
+
+ToolInfo* BlockTreeBuilder::Tool(const wxString& category, const wxString& key)
+{
+    auto* tool = new ToolInfo;
+    tool->category = category;
+    tool->key = key;
+    tool->id = ToolId(category, key);
+    tool->paramoffset = 60;
+    tool->dragbmp = std::make_unique<FakeImage>(160, 32);
+    if (category != "event")
+        tool->dragbmp2 = std::make_unique<FakeImage>(160, 32);
+    tool->next = tools_.next;
+    tools_.next = tool;
+    return tool;
+}
+
+Block* BlockTreeBuilder::Top(ToolInfo* tool, int x, int y)
+{
+    auto* block = new Block;
+    block->m_tool = tool;
+    block->m_x = x;
+    block->m_y = y;
+    root.AppendToChain(block);
+    return block;
+}
+
+Block* BlockTreeBuilder::Child(Block* parent, ToolInfo* tool)
+{
+    auto* block = new Block;
+    block->m_tool = tool;
+    parent->AppendChild(block);
+    return block;
+}
+
+void BlockTreeBuilder::Face(Block* block, int w, int h)
+{
+    block->m_bitmap = std::make_unique<FakeImage>(w, h);
+}
+
+void WorksheetWindow::SetUp()
+{
+    DesignerFixture::SetUp();
+    CopyShippedTarget();
+    EXPECT_NO_DIALOG(CreateFrame());
+    frame->Timer.Stop();
+    ShowAndSettle();
+}
+
+void WorksheetWindow::ShowAndSettle()
+{
+    frame->Show();
+    frame->Raise();
+    for (int i = 0; i < 3; ++i) {
+        Flush();
+        wxYield();
+    }
+}
+
+const ToolInfo* WorksheetWindow::Tool(const wxString& category, const wxString& key) const
+{
+    const ToolInfo* tool = FindTool(frame->Tools, ToolId(category, key));
+    EXPECT_NE(tool, nullptr) << category << ":" << key;
+    return tool;
+}
+
+wxWindow* WorksheetWindow::PaletteControl(const ToolInfo* tool) const
+{
+    for (wxScrolledWindow* palette : {frame->m_paletteEvents, frame->m_paletteActions,
+                                      frame->m_paletteFlow, frame->m_paletteCompute}) {
+        if (wxWindow* control = palette->FindWindow(tool->id))
+            return control;
+    }
+    ADD_FAILURE() << "no palette control for " << tool->key;
+    return nullptr;
+}
+
+wxString WorksheetWindow::Line(const ToolInfo* tool, int x, int y, int children,
+                               const std::vector<wxString>& values)
+{
+    wxString line = wxString::Format("%d\t%d %d\t%d", tool->id, x, y, children);
+    for (size_t i = 0; i < tool->plabel.size(); ++i)
+        line << '\t' << (i < values.size() ? values[i] : wxString());
+    return line + "\n";
+}
+
+void WorksheetWindow::Load(const wxString& designText)
+{
+    frame->SetBlockFocus(nullptr, false);
+    frame->Root.DeleteChain();
+    size_t pos = 0;
+    while (pos < designText.length()) {
+        size_t consumed = 0;
+        Block* block = UnSerialize(designText.substr(pos), consumed, &frame->Tools);
+        ASSERT_GT(consumed, 0u);
+        pos += consumed;
+        if (block)
+            frame->Root.AppendToChain(block);
+    }
+    for (Block* b = frame->Root.m_next; b; b = b->m_next) {
+        frame->FormatBlock(b, false);
+        frame->UpdateBitmapTree(b);
+    }
+    frame->UpdateVirtualSize();
+    frame->m_worksheet->Refresh();
+}
+
+std::vector<Block*> WorksheetWindow::TopLevel() const
+{
+    std::vector<Block*> blocks;
+    for (Block* b = frame->Root.m_next; b; b = b->m_next)
+        blocks.push_back(b);
+    return blocks;
+}
+
+std::vector<Block*> WorksheetWindow::Children(const Block* block)
+{
+    std::vector<Block*> blocks;
+    for (Block* b = block->m_children ? block->m_children->m_next : nullptr; b; b = b->m_next)
+        blocks.push_back(b);
+    return blocks;
+}
+
+wxMouseEvent WorksheetWindow::SheetEvent(wxEventType type, const wxPoint& sheet, int buttons,
+                                         bool control) const
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(frame->m_worksheet);
+    event.SetPosition(frame->m_worksheet->CalcScrolledPosition(sheet));
+    event.SetLeftDown((buttons & 1) != 0);
+    event.SetMiddleDown((buttons & 2) != 0);
+    event.SetRightDown((buttons & 4) != 0);
+    event.SetControlDown(control);
+    return event;
+}
+
+wxMouseEvent WorksheetWindow::FrameEvent(wxEventType type, const wxPoint& client,
+                                         bool leftDown) const
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(frame);
+    event.SetPosition(client);
+    event.SetLeftDown(leftDown);
+    return event;
+}
+
+wxPoint WorksheetWindow::SheetToFrame(const wxPoint& sheet) const
+{
+    const wxPoint onSheet = frame->m_worksheet->CalcScrolledPosition(sheet);
+    return frame->ScreenToClient(frame->m_worksheet->ClientToScreen(onSheet));
+}
+
+void WorksheetWindow::DropTool(const ToolInfo* tool, const wxPoint& sheet)
+{
+    wxWindow* control = PaletteControl(tool);
+    ASSERT_NE(control, nullptr);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(control);
+    down.SetPosition(wxPoint(20, 10));
+    down.SetLeftDown(true);
+    frame->OnToolMouseEvent(down);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    const wxPoint target = SheetToFrame(sheet + wxPoint(20, 10));
+    wxMouseEvent motion = FrameEvent(wxEVT_MOTION, target, true);
+    frame->OnFrameMouseEvent(motion);
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, target, false);
+    frame->OnFrameMouseEvent(up);
+}
+
+void WorksheetWindow::MoveBlock(const wxPoint& from, const wxPoint& to, bool copy)
+{
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, from, 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, to, 1, copy);
+    frame->OnPanelMouseEvent(motion);
+    if (!frame->IsDragUnderWay())
+        return;
+    wxMouseEvent drag = FrameEvent(wxEVT_MOTION, SheetToFrame(to), true);
+    frame->OnFrameMouseEvent(drag);
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, SheetToFrame(to), false);
+    frame->OnFrameMouseEvent(up);
+}
+
+void WorksheetWindow::Tick(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        wxTimerEvent tick(frame->Timer);
+        frame->OnTimer(tick);
+    }
+}
+
+wxString WorksheetWindow::Design() const
+{
+    wxString text;
+    return frame->SerializeAll(text, false);
+}
+
+wxImage WorksheetWindow::RenderSheet(const wxSize& size) const
+{
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(frame->m_worksheet->GetBackgroundColour()));
+        dc.Clear();
+        frame->DrawBlock(dc, frame->Root.m_next, wxPoint(0, 0));
+    }
+    return bitmap.ConvertToImage();
+}
+
+void WorksheetWindow::Screenshot(const wxString& name)
+{
+    wxString folder;
+    if (!wxGetEnv("DESIGNER_SCREENSHOT_DIR", &folder))
+        return;
+    frame->Refresh();
+    frame->Update();
+    for (int i = 0; i < 3; ++i)
+        wxYield();
+    wxScreenDC screen;
+    const wxSize size = screen.GetSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    dc.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(JoinPath(folder, name + ".png"), wxBITMAP_TYPE_PNG));
+}
