@@ -252,6 +252,13 @@ void ZDFrame::UpdateBitmapTree(Block* block)
 void ZDFrame::RelayoutGroup(Block* parent)
 {
     ::FormatBlock(parent, true);
+    // The changed chain itself first: an "if" that gained or lost its
+    // "else" gains or loses its tail, and the blocks after the change take
+    // their shades by their new places.
+    for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next) {
+        ResizeBitmap(c, ::CalcBlockSize(c, false));
+        UpdateBitmapParams(c);
+    }
     for (Block* b = parent; b; b = b->m_parent) {
         ResizeBitmap(b, ::CalcBlockSize(b, false));
         UpdateBitmapParams(b);
