@@ -69,7 +69,10 @@ void WorksheetWindow::SetUp()
     DesignerFixture::SetUp();
     CopyShippedTarget();
     EXPECT_NO_DIALOG(CreateFrame());
+    // The ticks are the tests' own: the timer may run (the flight restarts
+    // it), but its events go elsewhere.
     frame->Timer.Stop();
+    frame->Timer.SetOwner(&timerSink, ID_TIMER);
     ShowAndSettle();
 }
 

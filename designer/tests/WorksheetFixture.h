@@ -52,8 +52,8 @@ private:
     ToolInfo tools_;
 };
 
-// The main window with the M2255 target, shown, its timer stopped so that
-// the tests give the ticks themselves.
+// The main window with the M2255 target, shown; its timer's events do not
+// reach it, so that the tests give the ticks themselves.
 class WorksheetWindow : public DesignerFixture {
 protected:
     void SetUp() override;
@@ -95,4 +95,6 @@ protected:
     // Saves a picture of the screen when DESIGNER_SCREENSHOT_DIR is set.
     void Screenshot(const wxString& name);
     void ShowAndSettle();
+
+    wxEvtHandler timerSink;
 };
