@@ -1,8 +1,9 @@
 # m2200_add_test(<name> SOURCES <files...> [LIBS <libs...>] [GUI] [ENV <VAR=value...>])
 #
 # One GoogleTest binary, run by CTest as one test. GUI tests open windows:
-# they run under the X server that the test command provides, and leak
-# detection is off for them because the toolkit keeps caches alive until exit.
+# they run under the X server that the test command provides, one at a time,
+# and leak detection is off for them because the toolkit keeps caches alive
+# until exit.
 find_package(GTest REQUIRED)
 
 function(m2200_add_test name)
@@ -19,7 +20,10 @@ function(m2200_add_test name)
           "M2200_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_GUI)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    # All GUI tests share one display, its pointer and its keyboard: tests
+    # that drive real input would click into each other's windows, so they
+    # take turns.
+    set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display)
   else()
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
   endif()
