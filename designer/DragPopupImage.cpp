@@ -1,10 +1,14 @@
 #include "DragPopupImage.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/popupwin.h>
 #include <wx/region.h>
 
-DragPopupImage::DragPopupImage(const wxBitmap& picture) : m_picture(picture) {}
+DragPopupImage::DragPopupImage(const wxBitmap& picture, const wxColour& background)
+    : m_picture(picture), m_background(background)
+{
+}
 
 DragPopupImage::~DragPopupImage()
 {
@@ -21,16 +25,25 @@ void DragPopupImage::BeginDrag(const wxPoint& hotspot, wxWindow* owner,
     m_onCaptureLost = std::move(onCaptureLost);
 
     if (!m_popup) {
-        // Shaped by the picture's mask, so only the picture's own pixels
-        // cover what lies below.
+        // Shaped by the picture's mask, so that only the picture's own
+        // pixels cover what lies below. Where the window system keeps the
+        // window rectangular, the transparent pixels show the background
+        // colour instead.
         m_popup = new wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED);
-        m_popup->SetBackgroundStyle(wxBG_STYLE_PAINT);
         m_popup->SetSize(m_picture.GetSize());
         if (m_picture.GetMask())
             m_popup->SetShape(wxRegion(m_picture));
-        m_popup->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(m_popup);
+        wxBitmap opaque(m_picture.GetSize());
+        {
+            wxMemoryDC dc(opaque);
+            dc.SetBackground(wxBrush(m_background));
+            dc.Clear();
             dc.DrawBitmap(m_picture, 0, 0, true);
+        }
+        m_popup->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_popup->Bind(wxEVT_PAINT, [this, opaque](wxPaintEvent&) {
+            wxPaintDC dc(m_popup);
+            dc.DrawBitmap(opaque, 0, 0, false);
         });
         // Should the owner go first, the popup goes with it.
         m_popup->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
@@ -19,7 +20,9 @@ class wxWindow;
 
 class DragPopupImage : public wxEvtHandler {
 public:
-    explicit DragPopupImage(const wxBitmap& picture);
+    // `background` shows through the picture's transparent pixels where the
+    // window cannot take the picture's shape.
+    DragPopupImage(const wxBitmap& picture, const wxColour& background);
     ~DragPopupImage() override;
     DragPopupImage(const DragPopupImage&) = delete;
     DragPopupImage& operator=(const DragPopupImage&) = delete;
@@ -46,6 +49,7 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     wxBitmap m_picture;
+    wxColour m_background;
     wxPoint m_hotspot;
     wxWindow* m_owner = nullptr;
     wxPopupWindow* m_popup = nullptr;

@@ -91,7 +91,7 @@ void ZDFrame::BeginDragImage(const wxBitmap& picture, const wxPoint& hotspot)
     // An open tip would take the mouse away from the drag.
     ShowMessage(wxEmptyString, 0, 0);
     EndDragImage();
-    DragImage = new DragPopupImage(picture);
+    DragImage = new DragPopupImage(picture, m_worksheet->GetBackgroundColour());
     DragImage->BeginDrag(hotspot, this, [this] { OnDragCaptureLost(); });
 }
 

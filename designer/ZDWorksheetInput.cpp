@@ -264,7 +264,9 @@ void ZDFrame::ShowMessage(const wxString& text, int delay, int width)
     if (!text.empty()) {
         const wxPoint mouse = wxGetMousePosition();
         wxRect bounds(mouse.x - 100, mouse.y - 100, 200, 200);
-        TipWindow = new wxTipWindow(m_worksheet, text, width, &TipWindow, &bounds);
+        // Owned by the main window: a tip that takes the focus as a child of
+        // the scrolled worksheet would scroll the worksheet to show it.
+        TipWindow = new wxTipWindow(this, text, width, &TipWindow, &bounds);
     }
     TipDelay = 0;
     TipText.clear();

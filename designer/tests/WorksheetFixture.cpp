@@ -5,8 +5,62 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
+
+#include <cstdint>
+
+namespace {
+
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+int MaskShift(uint32_t mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// A true-colour X window dump (xwd) of 24 or 32 bits per pixel.
+wxImage ReadXwd(const wxString& path)
+{
+    wxFFile f(path, "rb");
+    std::vector<unsigned char> data(size_t(f.IsOpened() ? f.Length() : 0));
+    if (data.size() < 100 || f.Read(data.data(), data.size()) != data.size())
+        return wxImage();
+    const unsigned char* h = data.data();
+    const uint32_t headerSize = BigEndian32(h), width = BigEndian32(h + 16),
+                   height = BigEndian32(h + 20), byteOrder = BigEndian32(h + 28),
+                   bitsPerPixel = BigEndian32(h + 44), bytesPerLine = BigEndian32(h + 48),
+                   red = BigEndian32(h + 56),
+                   green = BigEndian32(h + 60), blue = BigEndian32(h + 64),
+                   colours = BigEndian32(h + 76);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    const uint32_t step = bitsPerPixel / 8;
+    if ((step != 3 && step != 4) || start + size_t(bytesPerLine) * height > data.size())
+        return wxImage();
+    wxImage image(static_cast<int>(width), static_cast<int>(height));
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = data.data() + start + y * bytesPerLine + x * step;
+            uint32_t v = 0;
+            for (uint32_t i = 0; i < step; ++i)
+                v |= uint32_t(p[byteOrder ? i : step - 1 - i]) << (8 * (step - 1 - i));
+            image.SetRGB(int(x), int(y), (v & red) >> MaskShift(red),
+                         (v & green) >> MaskShift(green), (v & blue) >> MaskShift(blue));
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 BlockTreeBuilder::BlockTreeBuilder()
 {
@@ -245,11 +299,15 @@ void WorksheetWindow::Screenshot(const wxString& name)
     frame->Update();
     for (int i = 0; i < 3; ++i)
         wxYield();
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC dc(bitmap);
-    dc.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    dc.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(JoinPath(folder, name + ".png"), wxBITMAP_TYPE_PNG));
+    // The toolkit's screen context keeps showing its first picture of the
+    // screen on GTK 3, so the X server's own dump is read instead.
+    const wxString dump = JoinPath(folder, name + ".xwd");
+    const char* argv[] = {"xwd", "-root", "-silent", "-out", nullptr, nullptr};
+    const wxScopedCharBuffer path = dump.utf8_str();
+    argv[4] = path.data();
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC), 0);
+    const wxImage image = ReadXwd(dump);
+    wxRemoveFile(dump);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(JoinPath(folder, name + ".png"), wxBITMAP_TYPE_PNG));
 }
