@@ -8,8 +8,6 @@
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
-#include <wx/uiaction.h>
-
 #include <typeinfo>
 
 namespace {
@@ -601,25 +599,6 @@ TEST_F(WorksheetInput, HoverTipsExplainBlocksOnceTheMouseRests)
     EXPECT_EQ(frame->TipDelay, 0);
     Tick(6);
     EXPECT_EQ(frame->TipWindow, nullptr);
-}
-
-// A tip reaching past the sheet's edge does not scroll the sheet.
-TEST_F(WorksheetInput, ATipLeavesTheViewWhereItIs)
-{
-    Load(Line(Tool("event", "boot"), 32, 32, 0) + Line(Tool("event", "boot"), 2000, 2000, 0));
-    Flush();
-    ASSERT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
-    // Near the sheet's right edge, so that the tip reaches past it.
-    const wxRect sheet = frame->m_worksheet->GetScreenRect();
-    wxUIActionSimulator().MouseMove(sheet.GetRight() - 30, sheet.GetBottom() - 60);
-    for (int i = 0; i < 5; ++i)
-        wxYield();
-    frame->ShowMessage("A tip that is long enough to reach past the edge", 0, 200);
-    for (int i = 0; i < 5; ++i)
-        wxYield();
-    EXPECT_NE(frame->TipWindow, nullptr);
-    EXPECT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
-    frame->ShowMessage(wxString(), 0, 0);
 }
 
 } // namespace

@@ -194,4 +194,20 @@ TEST_F(WorksheetMouse, DeleteKeyDeletesTheFocusedBlock)
     EXPECT_EQ(FaceHeight(TopLevel()[0]), 32);
 }
 
+// A tip reaching past the sheet's edge does not scroll the sheet.
+TEST_F(WorksheetMouse, ATipLeavesTheViewWhereItIs)
+{
+    Load(Line(Tool("event", "boot"), 32, 32, 0) + Line(Tool("event", "boot"), 2000, 2000, 0));
+    Settle();
+    ASSERT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
+    // Near the sheet's right edge, so that the tip reaches past it.
+    const wxRect sheet = frame->m_worksheet->GetScreenRect();
+    MoveTo(wxPoint(sheet.GetRight() - 30, sheet.GetBottom() - 60));
+    frame->ShowMessage("A tip that is long enough to reach past the edge", 0, 200);
+    Settle();
+    EXPECT_NE(frame->TipWindow, nullptr);
+    EXPECT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
+    frame->ShowMessage(wxString(), 0, 0);
+}
+
 } // namespace
