@@ -59,6 +59,26 @@ void DrawPart(wxDC& dc, const wxBitmap& source, const wxRect& part, int x, int y
     dc.DrawBitmap(source, x - part.x, y - part.y, true);
 }
 
+// The caption's own pixels in a part of a tool picture: those that differ
+// from the picture without caption; the rest is transparent, so the
+// stretched body around the text stays as it is.
+wxBitmap CaptionPart(const wxBitmap& captioned, const wxBitmap& plain, const wxRect& part)
+{
+    wxImage text = captioned.ConvertToImage().GetSubImage(part);
+    const wxImage body = plain.ConvertToImage().GetSubImage(part);
+    if (!text.IsOk() || !body.IsOk() || text.GetSize() != body.GetSize())
+        return wxBitmap();
+    for (int y = 0; y < text.GetHeight(); ++y) {
+        for (int x = 0; x < text.GetWidth(); ++x) {
+            if (text.GetRed(x, y) == body.GetRed(x, y) && text.GetGreen(x, y) == body.GetGreen(x, y)
+                && text.GetBlue(x, y) == body.GetBlue(x, y))
+                text.SetRGB(x, y, 0, 0, 0);
+        }
+    }
+    text.SetMaskColour(0, 0, 0);
+    return wxBitmap(text);
+}
+
 // A black bitmap of the source's depth.
 wxBitmap BlackBitmap(int width, int height, const wxBitmap& like)
 {
@@ -177,12 +197,13 @@ void ZDFrame::BuildFace(Block* block, const wxSize& size)
                      size.x - FACE_END_WIDTH, 0);
             for (int x = FACE_END_X; x < size.x - FACE_END_WIDTH; x += FACE_STRETCH_STEP)
                 DrawPart(dc, plain, wxRect(FACE_END_X, 0, FACE_STRETCH_STEP, FACE_HEIGHT), x, 0);
-            // A caption longer than the unstretched body is put back; it
+            // A caption reaching into the stretched columns is put back; it
             // ends 12 pixels before the parameters begin.
             const int captionEnd = std::min(block->m_tool->paramoffset - 10, int(FACE_WIDTH));
             if (captionEnd > FACE_END_X)
-                DrawPart(dc, base, wxRect(FACE_END_X, 0, captionEnd - FACE_END_X, BLOCK_ROW),
-                         FACE_END_X, 0);
+                dc.DrawBitmap(CaptionPart(base, plain, wxRect(FACE_END_X, 0, captionEnd - FACE_END_X,
+                                                              BLOCK_ROW)),
+                              FACE_END_X, 0, true);
         }
     }
     RemaskBlack(face);

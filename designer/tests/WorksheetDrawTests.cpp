@@ -132,6 +132,32 @@ TEST_F(WorksheetDraw, FacesAreStretchedForTheirTexts)
     EXPECT_EQ(FaceWidth(TopLevel()[1]), std::max(Tool("event", "audioend")->paramoffset + 20, 160));
 }
 
+// A caption that reaches into the stretched columns keeps all its pixels,
+// and the body around it runs on without the tool picture's corner.
+TEST_F(WorksheetDraw, LongCaptionsSurviveTheStretch)
+{
+    const ToolInfo* release = Tool("event", "release");
+    Load(Line(release, 32, 32, 0, {"2"}));
+    const int captionEnd = release->paramoffset - 12;
+    ASSERT_GT(captionEnd, 115) << "the caption is too short to test this";
+    const wxImage face = FaceImage(TopLevel()[0]);
+    const wxImage base = ToolImage(release->dragbmp.get());
+    const wxImage plain = Decoded(IMG_TOOL_EVENT_FACE);
+    int text = 0;
+    for (int y = 0; y < 26; ++y) {
+        for (int x = 115; x < std::min(captionEnd, 160); ++x) {
+            if (SamePixel(base, x, y, plain, x, y))
+                continue;
+            ++text;
+            EXPECT_TRUE(SamePixel(face, x, y, base, x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(text, 10);
+    // The top edge is straight from the unstretched body to the end piece.
+    for (int x = 115; x < FaceWidth(TopLevel()[0]) - 45; ++x)
+        EXPECT_TRUE(SamePixel(face, x, 1, face, 100, 1)) << x;
+}
+
 // Black value texts lie on white boxes and must stay visible: the face's
 // mask is made before they are drawn.
 TEST_F(WorksheetDraw, ValueTextsAreOpaque)
