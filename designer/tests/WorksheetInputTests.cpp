@@ -371,6 +371,58 @@ TEST_F(WorksheetInput, ARefusedMoveComesBack)
     EXPECT_EQ(Design(), before);
 }
 
+// A moved block whose lines give no block (its tool unknown) is not
+// dropped as an empty block: it is refused and the state before the move
+// comes back.
+TEST_F(WorksheetInput, AMovedBlockThatCannotBeRebuiltIsRefused)
+{
+    LoadTwoEvents();
+    Block* wait = Children(TopLevel()[0])[0];
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(wait), 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, OnCaption(wait) + wxPoint(0, 20), 1);
+    frame->OnPanelMouseEvent(motion);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    frame->DragBlockData = "99\t0 0\t0\n";
+    const wxPoint onRelease = SheetToFrame(OnCaption(TopLevel()[1]) + wxPoint(0, 2));
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, onRelease, false);
+    frame->OnFrameMouseEvent(up);
+    EXPECT_TRUE(Children(TopLevel()[1]).empty());
+    ASSERT_TRUE(frame->IsDragUnderWay()); // flying back
+    EXPECT_FALSE(frame->DragBlockData.empty()); // so that the flight's end restores
+    EXPECT_FALSE(frame->HasCapture());
+    frame->ResetDrag();
+}
+
+// Should something take the mouse away during a drag, the drag ends like a
+// refused drop: the image flies back and the mouse is not captured again.
+TEST_F(WorksheetInput, LosingTheMouseEndsTheDrag)
+{
+    LoadTwoEvents();
+    Block* wait = Children(TopLevel()[0])[0];
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(wait), 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, OnCaption(wait) + wxPoint(0, 20), 1);
+    frame->OnPanelMouseEvent(motion);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    ASSERT_TRUE(frame->HasCapture());
+    frame->ReleaseMouse(); // the system's side of losing it
+    wxMouseCaptureLostEvent lost(frame->GetId());
+    lost.SetEventObject(frame);
+    frame->ProcessWindowEvent(lost);
+    EXPECT_TRUE(frame->IsDragUnderWay());
+    EXPECT_NE(frame->DragBackFrom, wxPoint(-1, -1));
+    EXPECT_FALSE(frame->DragBlockData.empty());
+    EXPECT_FALSE(frame->DragImage->IsCapturing());
+    // Later mouse events are no part of a drag any more.
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, SheetToFrame(OnCaption(TopLevel()[1])), false);
+    frame->OnFrameMouseEvent(up);
+    EXPECT_TRUE(Children(TopLevel()[1]).empty());
+    FinishFlight();
+    EXPECT_FALSE(frame->IsDragUnderWay());
+    EXPECT_FALSE(frame->HasCapture());
+}
+
 TEST_F(WorksheetInput, DeleteRemovesTheFocusedBlock)
 {
     const ToolInfo* iftool = Tool("flow", "if");
