@@ -247,9 +247,9 @@ private:
     // Builds the face of a block at a layout size (the face is 6 pixels
     // taller) from its tool image by the shade rule, with bar and tail.
     void BuildFace(Block* block, const wxSize& size);
-    // After a block was inserted into or taken out of the chains below
-    // `parent`: lays the group out again and resizes the parent and each of
-    // its ancestors.
+    // After a block was inserted into or taken out of the chain below
+    // `parent`: lays the group out again, renders that chain anew and
+    // resizes the parent and each of its ancestors.
     void RelayoutGroup(Block* parent);
 
     // --- ZDWorksheetInput.cpp ---------------------------------------------
