@@ -1,5 +1,7 @@
 #include "Block.h"
 
+#include "Names.h"
+#include "NumberText.h"
 #include "ParamTypes.h"
 
 #include <wx/filefn.h>
@@ -101,10 +103,10 @@ void Block::GetExtent(int* width, int* height) const
         *height = h;
 }
 
-bool Block::IsEvent() const { return m_tool->category.CmpNoCase("event") == 0; }
-bool Block::IsAction() const { return m_tool->category.CmpNoCase("action") == 0; }
-bool Block::IsFlow() const { return m_tool->category.CmpNoCase("flow") == 0; }
-bool Block::IsStore() const { return m_tool->category.CmpNoCase("compute") == 0; }
+bool Block::IsEvent() const { return m_tool->category.CmpNoCase(wxS("event")) == 0; }
+bool Block::IsAction() const { return m_tool->category.CmpNoCase(wxS("action")) == 0; }
+bool Block::IsFlow() const { return m_tool->category.CmpNoCase(wxS("flow")) == 0; }
+bool Block::IsStore() const { return m_tool->category.CmpNoCase(wxS("compute")) == 0; }
 
 bool Block::IsSameTool(const ToolInfo* tool) const
 {
@@ -120,6 +122,20 @@ bool Block::IsIfElse() const
 bool Block::IsIfNoElse() const
 {
     return m_tool->IsIf() && (!m_next || !m_next->m_tool || !m_next->m_tool->IsElse());
+}
+
+bool Block::HasValidFieldName(size_t n) const
+{
+    const wxString value = GetParam(n);
+    if (IsStoreFieldName(value))
+        return true;
+    const bool isIf = m_tool->key.CmpNoCase(wxS("if")) == 0;
+    const bool isLoop = m_tool->key.CmpNoCase(wxS("loop")) == 0;
+    if (!IsFlow() || !(isIf || isLoop) || int(n) != m_tool->FindKey(wxS("var")) || !IsSysFunc(value))
+        return false;
+    // A counting loop (operator 6 and up) assigns to its field.
+    const int oper = m_tool->FindKey(wxS("oper"));
+    return isIf || oper < 0 || StrToLong32(GetParam(size_t(oper))) < 6;
 }
 
 wxString Block::GetToolCategory() const { return m_tool->category; }
@@ -151,7 +167,7 @@ void CollectFiles(const Block* first, wxArrayString& files)
         if (b->m_tool) {
             const ToolInfo* tool = b->m_tool;
             for (size_t i = 0; i < tool->pmask.size(); ++i) {
-                if (!tool->pmask[i].StartsWith("*"))
+                if (!tool->pmask[i].StartsWith(wxS("*")))
                     continue;
                 const wxString value = b->GetParam(i);
                 if (!value.empty() && wxFileExists(value) && files.Index(value, false) == wxNOT_FOUND)

@@ -77,6 +77,13 @@ public:
     void SetParam(size_t n, const wxString& value);
     // Stores the warning while m_checked is set, otherwise clears it.
     void SetWarning(const wxString& text);
+
+    // The name check of store-field parameter n (its key, less its prefix,
+    // begins with "var"): the value is a store-field name
+    // (IsStoreFieldName). The field of an "if" block, or of a "loop" that
+    // does not count, may also name a system function, which the condition
+    // calls as a query; a counter must be a field.
+    bool HasValidFieldName(size_t n) const;
 };
 
 // Adds to `files` every existing regular file named by a file parameter

@@ -13,3 +13,4 @@
 #include "ParamTypes.h"
 #include "TargetFile.h"
 #include "ToolInfo.h"
+#include "Utf8Text.h"

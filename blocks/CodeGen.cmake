@@ -2,6 +2,7 @@
 target_sources(blocks PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CodeGen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Variables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptReader.cpp
@@ -14,11 +15,13 @@ if(M2200_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_template_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_generator_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_target_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_vesk_checker.cpp
     LIBS blocks)
   m2200_add_test(blocks_script_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_golden_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_file_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_typing_test.cpp
     LIBS blocks)
 endif()

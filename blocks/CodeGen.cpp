@@ -5,27 +5,11 @@
 #include "Names.h"
 #include "NumberText.h"
 
-wxArrayString varnames;
-std::vector<uint32_t> varflags;
-
 namespace {
 
 wxString Indentation(int levels)
 {
     return wxString(' ', size_t(4 * levels));
-}
-
-bool IsVariableKey(const wxString& key)
-{
-    return StripKeyPrefix(key).Left(3).CmpNoCase("var") == 0;
-}
-
-// True when the text reads completely as an integer of 0 or less; such
-// values ("0", "-1") mean "no variable".
-bool IsNoVariable(const wxString& value)
-{
-    int32_t number = 0;
-    return IsWholeInteger(value, &number) && number <= 0;
 }
 
 bool HasConfigTemplate(const Block* block)
@@ -34,44 +18,6 @@ bool HasConfigTemplate(const Block* block)
 }
 
 } // namespace
-
-int FindVariable(const wxString& name)
-{
-    for (size_t i = 0; i < varnames.size(); ++i)
-        if (varnames[i].CmpNoCase(name) == 0)
-            return int(i);
-    return -1;
-}
-
-void ResetVariables(const Block& root)
-{
-    varnames.clear();
-    CollectVariables(&root, varnames);
-    varflags.assign(varnames.size(), 0);
-}
-
-void CollectVariables(const Block* block, wxArrayString& names)
-{
-    for (const Block* b = block; b; b = b->m_next) {
-        if (!b->m_tool)
-            continue;
-        const wxArrayString& keys = b->m_tool->pkey;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (!IsVariableKey(keys[i]))
-                continue;
-            const wxString value = b->GetParam(i);
-            if (value.empty() || IsNoVariable(value) || IsReservedName(value))
-                continue;
-            bool known = false;
-            for (const wxString& name : names)
-                known = known || name.CmpNoCase(value) == 0;
-            if (!known)
-                names.Add(value);
-        }
-        if (b->CountChildren() > 0)
-            CollectVariables(b->m_children, names);
-    }
-}
 
 void genBlockList(wxArrayString& lines, Block* chain, int indent)
 {
@@ -91,21 +37,21 @@ void genControl(wxArrayString& lines, Block* block, int indent)
     const wxString key = block->GetToolKey();
     const wxString pad = Indentation(indent);
     bool known = true;
-    if (key.CmpNoCase("loop") == 0) {
+    if (key.CmpNoCase(wxS("loop")) == 0) {
         bool counting = false;
         const wxString condition = ConditionalExpression(block, &counting);
-        lines.Add(pad + (counting ? "for (" : "while (") + condition + ") {");
-    } else if (key.CmpNoCase("if") == 0) {
-        lines.Add(pad + "if (" + ConditionalExpression(block) + ") {");
-    } else if (key.CmpNoCase("else") == 0) {
-        lines.Add(pad + "else {");
+        lines.Add(pad + (counting ? wxS("for (") : wxS("while (")) + condition + wxS(") {"));
+    } else if (key.CmpNoCase(wxS("if")) == 0) {
+        lines.Add(pad + wxS("if (") + ConditionalExpression(block) + wxS(") {"));
+    } else if (key.CmpNoCase(wxS("else")) == 0) {
+        lines.Add(pad + wxS("else {"));
     } else {
         known = false;
     }
     if (known) {
         if (block->CountChildren() > 0)
             genBlockList(lines, block->m_children, indent + 1);
-        lines.Add(pad + "}");
+        lines.Add(pad + wxS("}"));
     }
     block->m_firstline = first;
     block->m_lastline = int(lines.size());
@@ -133,11 +79,11 @@ void genBoot(wxArrayString& lines, Block* root, const ToolInfo& tools)
             break;
         }
     }
-    lines.Add(header + " {");
+    lines.Add(header + wxS(" {"));
 
     // With several boot tools the placed boot block may belong to another
     // one than the tool that gave the header; the function then has no body.
-    Block* boot = hasBoot ? FindToolBlock(root, "Event", bootKey) : nullptr;
+    Block* boot = hasBoot ? FindToolBlock(root, wxS("Event"), bootKey) : nullptr;
     if (boot) {
         boot->m_firstline = int(lines.size()) + 1;
         if (boot->CountChildren() > 0)
@@ -150,14 +96,14 @@ void genBoot(wxArrayString& lines, Block* root, const ToolInfo& tools)
     for (Block* b = root->m_next; b; b = b->m_next)
         if (b->m_tool && b->IsEvent() && HasConfigTemplate(b))
             genFromTemplate(lines, b, 1, TEMPLATE_CONFIG);
-    lines.Add("}");
+    lines.Add(wxS("}"));
     lines.Add(wxString());
 }
 
 void genEventFunc(wxArrayString& lines, const ToolInfo* tool, Block* root)
 {
-    lines.Add(tool->templates[TEMPLATE_EVENT] + " {");
-    const bool nested = tool->templates[TEMPLATE_SYNTAX].Contains("{/}");
+    lines.Add(tool->templates[TEMPLATE_EVENT] + wxS(" {"));
+    const bool nested = tool->templates[TEMPLATE_SYNTAX].Contains(wxS("{/}"));
     const int level = nested ? 2 : 1;
     for (Block* b = root->m_next; b; b = b->m_next) {
         if (!b->m_tool || b->m_generated || !b->IsSameTool(tool))
@@ -168,11 +114,11 @@ void genEventFunc(wxArrayString& lines, const ToolInfo* tool, Block* root)
         if (b->CountChildren() > 0)
             genBlockList(lines, b->m_children, level);
         if (nested)
-            lines.Add("    }");
+            lines.Add(wxS("    }"));
         b->m_firstline = first;
         b->m_lastline = int(lines.size());
     }
-    lines.Add("}");
+    lines.Add(wxS("}"));
     lines.Add(wxString());
 }
 

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #ifndef _WIN32
@@ -296,7 +299,16 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
 
     char line[INI_LINE_MAX + 1];
     size_t n;
+    // A line longer than one read comes in several pieces; when a line is
+    // replaced or dropped, the pieces after its first go with it, or its
+    // tail would stay behind as a line of its own.
+    bool droppingTail = false;
     while ((n = ReadLine(in, line)) > 0) {
+        const bool whole = line[n - 1] == '\n';
+        if (droppingTail) {
+            droppingTail = !whole;
+            continue;
+        }
         const LineInfo info = Analyze(line, n);
         if (state == Before) {
             if (info.header && NamesEqual(info.name, info.nameLength, section)) {
@@ -315,6 +327,7 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
                 }
                 state = After;
             } else if (deleteSection) {
+                droppingTail = !whole;
                 continue;
             } else if (info.keyLine && NamesEqual(info.key, info.keyLength, key)) {
                 if (adding) {
@@ -322,6 +335,7 @@ void Rewrite(FILE* in, Output& out, const char* section, const char* key, const 
                     added = true;
                 }
                 state = After;
+                droppingTail = !whole;
                 continue;
             }
         }
@@ -384,18 +398,19 @@ size_t IniFormatEntry(const char* key, const char* value, char* line)
     return n;
 }
 
-int IniFindEntry(FILE* file, const char* section, const char* key, int index, char* buffer,
-                 size_t size, long* linepos)
+namespace {
+
+// The look-up of IniFindEntry over lines from `next`, which gives the next
+// line's analysis and file position, or false at the end.
+template <class NextLine>
+int FindInLines(NextLine&& next, const char* section, const char* key, int index, char* buffer,
+                size_t size, long* linepos)
 {
     bool inside = !section || !*section;
     int count = 0;
-    char line[INI_LINE_MAX + 1];
-    for (;;) {
-        const long position = ftell(file);
-        const size_t n = ReadLine(file, line);
-        if (n == 0)
-            return 0;
-        const LineInfo info = Analyze(line, n);
+    LineInfo info;
+    long position = 0;
+    while (next(info, position)) {
         if (!inside) {
             inside = info.header && NamesEqual(info.name, info.nameLength, section);
             continue;
@@ -418,6 +433,68 @@ int IniFindEntry(FILE* file, const char* section, const char* key, int index, ch
             *linepos = position;
         return 1;
     }
+    return 0;
+}
+
+} // namespace
+
+int IniFindEntry(FILE* file, const char* section, const char* key, int index, char* buffer,
+                 size_t size, long* linepos)
+{
+    char line[INI_LINE_MAX + 1];
+    auto next = [&](LineInfo& info, long& position) {
+        position = ftell(file);
+        const size_t n = ReadLine(file, line);
+        if (n == 0)
+            return false;
+        info = Analyze(line, n);
+        return true;
+    };
+    return FindInLines(next, section, key, index, buffer, size, linepos);
+}
+
+struct IniLines::Data {
+    std::string text;
+    std::vector<LineInfo> lines; // pointing into text
+};
+
+bool IniLines::Read(FILE* file)
+{
+    auto data = std::make_shared<Data>();
+    std::vector<std::pair<size_t, size_t>> spans;
+    char line[INI_LINE_MAX + 1];
+    size_t n;
+    while ((n = ReadLine(file, line)) > 0) {
+        spans.emplace_back(data->text.size(), n);
+        data->text.append(line, n);
+    }
+    if (ferror(file))
+        return false;
+    data->lines.reserve(spans.size());
+    for (const auto& span : spans)
+        data->lines.push_back(Analyze(data->text.data() + span.first, span.second));
+    data_ = std::move(data);
+    return true;
+}
+
+int IniLines::Find(const char* section, const char* key, int index, char* buffer, size_t size) const
+{
+    if (!data_)
+        return 0;
+    size_t next = 0;
+    auto nextLine = [&](LineInfo& info, long& position) {
+        if (next >= data_->lines.size())
+            return false;
+        position = 0; // not asked for
+        info = data_->lines[next++];
+        return true;
+    };
+    return FindInLines(nextLine, section, key, index, buffer, size, nullptr);
+}
+
+size_t IniLines::Size() const
+{
+    return data_ ? data_->text.size() : 0;
 }
 
 int IniPutEntry(const char* section, const char* key, const char* value, const char* path)
@@ -465,8 +542,11 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
             }
             char line[INI_LINE_MAX + 1];
             const size_t length = IniFormatEntry(key, value, line);
+            // Only a whole line is overwritten: the first piece of a longer
+            // line goes through the rewrite, which drops the rest of it.
             char old[INI_LINE_MAX + 1];
-            const bool sameLength = fseek(in, position, SEEK_SET) == 0 && ReadLine(in, old) == length;
+            const bool sameLength = fseek(in, position, SEEK_SET) == 0 && ReadLine(in, old) == length
+                && (old[length - 1] == '\n' || getc(in) == EOF);
             if (sameLength) {
                 fclose(in);
                 FILE* io = fopen(filename, "r+b");

@@ -1,13 +1,15 @@
-// INI file core: 8-bit (UTF-8) text, one line at a time, no caching.
+// INI file core: 8-bit (UTF-8) text, one line at a time.
 //
 // A line is what one read of at most 1023 bytes returns (never ending inside
 // a UTF-8 character); section and key names compare case-insensitively
 // (ASCII); ';' and '#' start comments outside double quotes. Every call
-// opens and closes the file. Results are 1 for success or found, else 0.
+// opens and closes the file, except look-ups in lines kept in memory
+// (IniLines). Results are 1 for success or found, else 0.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 // Longest line a read returns, without terminator.
 enum { INI_LINE_MAX = 1023 };
@@ -20,6 +22,24 @@ enum { INI_LINE_MAX = 1023 };
 // The file is read from its current position; callers pass it rewound.
 int IniFindEntry(FILE* file, const char* section, const char* key, int index,
                  char* buffer, size_t size, long* linepos = nullptr);
+
+// The lines of one file, read once and taken apart, for many look-ups that
+// read no file. Find gives what IniFindEntry gives on the same bytes; the
+// lines are shared by copies and never change.
+class IniLines {
+public:
+    // Reads the file from its current position to its end; false when a
+    // read fails.
+    bool Read(FILE* file);
+    // IniFindEntry over the lines read (without the line position).
+    int Find(const char* section, const char* key, int index, char* buffer, size_t size) const;
+    // Bytes held.
+    size_t Size() const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> data_;
+};
 
 // Writes `value` under `key` in `section` of the file `filename`.
 // A null value deletes the key line; a null key deletes the whole section.

@@ -1,9 +1,14 @@
 // IniFile: INI access by path with wide strings (UTF-8 in the file).
 //
-// Every call opens and closes the file; a missing file reads as empty.
+// A missing file reads as empty. Look-ups read the file once and keep its
+// lines while the file stays as it was (the same file, size and time
+// stamps), so that loading a target costs one read; every write opens and
+// closes the file.
 #pragma once
 
 #include <wx/string.h>
+
+#include <memory>
 
 class IniFile {
 public:
@@ -27,4 +32,11 @@ public:
     bool PutLong(const wxString& section, const wxString& key, long value) const;
     // Writes the value; true on success.
     bool PutString(const wxString& section, const wxString& key, const wxString& value) const;
+
+private:
+    bool Find(const wxString& section, const wxString* key, int index, char* buffer, size_t size) const;
+
+    // The lines of the file as last read, and what the file was then.
+    struct Snapshot;
+    mutable std::shared_ptr<const Snapshot> snapshot;
 };

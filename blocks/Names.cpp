@@ -12,7 +12,7 @@ bool IsSysFunc(const wxString& name)
 
 bool IsReservedName(const wxString& name)
 {
-    return IsSysFunc(name) || name.CmpNoCase("true") == 0 || name.CmpNoCase("false") == 0;
+    return IsSysFunc(name) || name.CmpNoCase(wxS("true")) == 0 || name.CmpNoCase(wxS("false")) == 0;
 }
 
 wxString StripKeyPrefix(const wxString& key)

@@ -1,5 +1,6 @@
 #include "ParamTypes.h"
 
+#include "Names.h"
 #include "NumberText.h"
 
 #include <wx/arrstr.h>
@@ -38,6 +39,14 @@ bool IsValidName(const wxString& text)
             return false;
     }
     return true;
+}
+
+bool IsStoreFieldName(const wxString& text)
+{
+    // An integer of 0 or less means "no field" to the generator.
+    int32_t number = 0;
+    const bool noField = IsWholeInteger(text, &number) && number <= 0;
+    return IsValidName(text) && !IsReservedName(text) && !noField;
 }
 
 namespace {
@@ -86,7 +95,7 @@ bool IsValidValue(const wxString& value, int type, const wxString& mask)
     case PTYPE_NUMBER_COMBO:
         if (IsNumericText(value))
             return IsNumber32(value) && WithinRangeField(value, FirstField(mask));
-        return IsValidName(value);
+        return IsStoreFieldName(value);
     default:
         return true;
     }

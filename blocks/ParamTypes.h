@@ -33,6 +33,14 @@ bool IsFreeEntryField(const wxString& field);
 // Only ASCII letters, ASCII digits and '_'; the empty text passes.
 bool IsValidName(const wxString& text);
 
+// A name a store field may have: a valid name that is neither a reserved
+// name of the loaded target (a system function, "true" or "false") nor an
+// integer of 0 or less ("no field"), since the script would take such a
+// name for something else and never declare the field. The empty text
+// passes, as for IsValidName.
+bool IsStoreFieldName(const wxString& text);
+
 // True when the value is acceptable for a parameter of that type and mask.
-// Numbers must also fit 32 bits.
+// Numbers must also fit 32 bits; a name in a number combo names a store
+// field (IsStoreFieldName).
 bool IsValidValue(const wxString& value, int type, const wxString& mask);

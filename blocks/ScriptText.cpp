@@ -1,6 +1,7 @@
 // Reading script files as text in whatever encoding they came in.
 #include "Script.h"
 #include "ScriptText.h"
+#include "Utf8Text.h"
 
 #include <wx/file.h>
 #include <wx/log.h>
@@ -25,10 +26,8 @@ wxString Decode(const char* data, size_t size, const wxMBConv& conv)
 
 wxString DecodeScriptText(const char* data, size_t size)
 {
-    if (StartsWithBytes(data, size, "\xEF\xBB\xBF", 3)) {
-        const wxString text = wxString::FromUTF8(data + 3, size - 3);
-        return text.empty() && size > 3 ? Decode(data + 3, size - 3, wxConvISO8859_1) : text;
-    }
+    if (StartsWithBytes(data, size, "\xEF\xBB\xBF", 3))
+        return DecodeUtf8OrLatin1(data + 3, size - 3);
     // UTF-32 marks first: the UTF-32 LE mark begins with the UTF-16 LE one.
     if (StartsWithBytes(data, size, "\xFF\xFE\0\0", 4))
         return Decode(data + 4, size - 4, wxMBConvUTF32LE());
@@ -38,12 +37,7 @@ wxString DecodeScriptText(const char* data, size_t size)
         return Decode(data + 2, size - 2, wxMBConvUTF16LE());
     if (StartsWithBytes(data, size, "\xFE\xFF", 2))
         return Decode(data + 2, size - 2, wxMBConvUTF16BE());
-    if (size == 0)
-        return wxString();
-    const wxString text = wxString::FromUTF8(data, size);
-    if (!text.empty())
-        return text;
-    return Decode(data, size, wxConvISO8859_1);
+    return DecodeUtf8OrLatin1(data, size);
 }
 
 wxString ScriptFileName(const wxString& path)

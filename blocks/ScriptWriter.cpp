@@ -3,11 +3,15 @@
 #include "ParamTypes.h"
 #include "Script.h"
 #include "ScriptText.h"
+#include "Utf8Text.h"
+#include "VariableTyping.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <string>
 
 namespace {
 
@@ -51,23 +55,24 @@ void AddHeader(wxArrayString& lines, const wxString& path, const wxString& descr
 }
 
 // One generation pass; true when the declarations it wrote are final. The
-// declaration lines are reserved before the code is generated, because the
-// code decides the variable types, and filled in afterwards.
+// declarations stand before the code that decides the field types, so they
+// are written as the types stand before the code is generated; the pass is
+// final when the code added no type, and only then is its text kept.
 bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& description,
                   Block& root, const ToolInfo& tools)
 {
-    lines.clear();
+    lines.Empty(); // keeps the room
     AddHeader(lines, path, description);
 
-    const size_t firstDeclaration = lines.size();
+    const wxString stringSize = wxString::Format(wxS("{%d}"), default_string_size);
     size_t reserved = 0, untyped = 0;
     for (size_t i = 0; i < varnames.size(); ++i) {
         if (varflags[i] & NUMBER_BIT) {
-            lines.Add("// n_" + varnames[i]);
+            lines.Add(wxS("var n_") + varnames[i]);
             ++reserved;
         }
         if (varflags[i] & STRING_BIT) {
-            lines.Add("// a_" + varnames[i]);
+            lines.Add(wxS("var a_") + varnames[i] + stringSize);
             ++reserved;
         }
         if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
@@ -78,17 +83,9 @@ bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& de
     GenerateCode(lines, &root, tools);
 
     size_t declared = 0, stillUntyped = 0;
-    auto declare = [&](const wxString& text) {
-        if (declared < reserved)
-            lines[firstDeclaration + declared] = text;
-        ++declared;
-    };
-    for (size_t i = 0; i < varnames.size(); ++i) {
-        if (varflags[i] & NUMBER_BIT)
-            declare("var n_" + varnames[i]);
-        if (varflags[i] & STRING_BIT)
-            declare(wxString::Format("var a_%s{%d}", varnames[i], default_string_size));
-        if (!(varflags[i] & (NUMBER_BIT | STRING_BIT)))
+    for (uint32_t flags : varflags) {
+        declared += (flags & NUMBER_BIT ? 1 : 0) + (flags & STRING_BIT ? 1 : 0);
+        if (!(flags & (NUMBER_BIT | STRING_BIT)))
             ++stillUntyped;
     }
     if (declared != reserved)
@@ -101,6 +98,14 @@ bool GeneratePass(wxArrayString& lines, const wxString& path, const wxString& de
             if (!(flags & (NUMBER_BIT | STRING_BIT)))
                 flags |= NUMBER_BIT;
     return false;
+}
+
+size_t CountBlocks(const Block* first)
+{
+    size_t n = 0;
+    for (const Block* b = first; b; b = b->m_next)
+        n += 1 + (b->m_children ? CountBlocks(b->m_children->m_next) : 0);
+    return n;
 }
 
 void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString& designtext)
@@ -181,16 +186,32 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
         return false;
 
     ResetVariables(root);
+    // Room for the whole script at once: a block takes at most two lines of
+    // code, a field at most two declarations.
+    const size_t expectedLines = 2 * CountBlocks(root.m_next) + 2 * varnames.size()
+        + size_t(designtext.Freq('\n')) + size_t(description.Freq('\n') + description.Freq('\r')) + 64;
+    // The field types as repeated passes would settle them, so that the
+    // pass below is the final one.
+    SettleVariableTypes(root, tools, expectedLines);
     wxArrayString lines;
+    lines.Alloc(expectedLines);
     // Every pass that is not final adds type bits, and bits are never
     // taken away, so the passes end.
     while (!GeneratePass(lines, path, description, root, tools)) {
     }
+    EndVariableLookups();
     AddDesignBlock(lines, model, designtext);
 
     wxString text;
     for (const wxString& line : lines)
         text << line << "\r\n";
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return CommitFile(file, temp, target, bytes.data(), bytes.length());
+    std::string bytes;
+    if (!EncodeUtf8(text, bytes)) {
+        // A character UTF-8 cannot hold (from a file read leniently, or
+        // typed): the old script stays as it is.
+        file.Close();
+        wxRemoveFile(temp);
+        return false;
+    }
+    return CommitFile(file, temp, target, bytes.data(), bytes.size());
 }

@@ -5,6 +5,7 @@
 #include "Names.h"
 #include "NumberText.h"
 #include "ParamTypes.h"
+#include "VariableTyping.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ bool IsAsciiAlnum(wchar_t c)
 // placeholder is never expanded again and expansion always ends.
 enum Origin : char { FROM_TEMPLATE, FROM_VALUE, FROM_MARKER };
 
+// A placeholder found in a template: "$key", or the quoted form "\"$key\""
+// (a literal holding nothing but a placeholder), whose value is always
+// written as text.
+struct Placeholder {
+    std::wstring text;
+    bool quoted = false;
+
+    bool empty() const { return text.empty(); }
+    std::wstring Key() const { return quoted ? text.substr(2, text.size() - 3) : text.substr(1); }
+};
+
 struct ExpandedLine {
     std::wstring text;
     std::vector<char> origin;
@@ -31,25 +43,59 @@ struct ExpandedLine {
         origin.assign(t.size(), FROM_TEMPLATE);
     }
 
+    // A backslash before a quote or a backslash: the pair stands for the
+    // second character and never opens or closes a literal.
+    bool IsEscapePair(size_t i) const
+    {
+        return text[i] == '\\' && i + 1 < text.size() && origin[i + 1] == FROM_TEMPLATE
+            && (text[i + 1] == '"' || text[i + 1] == '\\');
+    }
+
+    // The end (after the closing quote) of a quoted placeholder whose
+    // opening quote stands at `open`; npos when there is none there.
+    size_t QuotedPlaceholderEnd(size_t open) const
+    {
+        size_t k = open + 1;
+        if (k >= text.size() || text[k] != '$' || origin[k] != FROM_TEMPLATE)
+            return std::wstring::npos;
+        const size_t first = ++k;
+        while (k < text.size() && origin[k] == FROM_TEMPLATE && IsAsciiAlnum(text[k]))
+            ++k;
+        if (k == first || k >= text.size() || text[k] != '"' || origin[k] != FROM_TEMPLATE)
+            return std::wstring::npos;
+        return k + 1;
+    }
+
     // The first placeholder outside double-quoted literals whose '$' is
-    // template text; empty when there is none.
-    std::wstring NextPlaceholder() const
+    // template text, or, with `withQuoted`, the first quoted placeholder if
+    // it comes earlier; empty when there is none. Values already put in
+    // stand where a placeholder stood and leave the literals as they were,
+    // so only template text opens and closes literals: a value ending in
+    // an escaped backslash does not hide the placeholders after it.
+    Placeholder Next(bool withQuoted) const
     {
         bool quoted = false;
         for (size_t i = 0; i < text.size(); ++i) {
             const wchar_t c = text[i];
-            if (c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            if (origin[i] != FROM_TEMPLATE)
+                continue;
+            if (IsEscapePair(i)) {
                 ++i;
             } else if (c == '"') {
+                if (withQuoted && !quoted && origin[i] == FROM_TEMPLATE) {
+                    const size_t end = QuotedPlaceholderEnd(i);
+                    if (end != std::wstring::npos)
+                        return Placeholder{ text.substr(i, end - i), true };
+                }
                 quoted = !quoted;
             } else if (c == '$' && !quoted && origin[i] == FROM_TEMPLATE) {
                 size_t end = i + 1;
                 while (end < text.size() && origin[end] == FROM_TEMPLATE && IsAsciiAlnum(text[end]))
                     ++end;
-                return text.substr(i, end - i);
+                return Placeholder{ text.substr(i, end - i), false };
             }
         }
-        return std::wstring();
+        return Placeholder();
     }
 
     bool MatchesAt(size_t pos, const std::wstring& what, Origin from) const
@@ -85,40 +131,58 @@ struct ExpandedLine {
 
 wxString FormatNumber(const wxString& value)
 {
-    return wxString::Format("%d", int(StrToLong32(value)));
+    return wxString::Format(wxS("%d"), int(StrToLong32(value)));
+}
+
+// A numeric text written as it stands, except the empty text and a lone
+// sign, which count as 0 (as the value checks take them) but are no number
+// in the script.
+wxString NumberOperand(const wxString& value)
+{
+    return value.empty() || value == wxS("+") || value == wxS("-") ? wxString(wxS("0")) : value;
 }
 
 // A double-quoted literal of the text, one pair of enclosing quotes removed
 // first, backslashes and quotes escaped.
 wxString StringLiteral(wxString value)
 {
-    if (value.length() >= 2 && value.StartsWith("\"") && value.EndsWith("\""))
+    if (value.length() >= 2 && value.StartsWith(wxS("\"")) && value.EndsWith(wxS("\"")))
         value = value.Mid(1, value.length() - 2);
-    wxString out = "\"";
+    wxString out = wxS("\"");
     for (wxUniChar c : value) {
         if (c == '\\' || c == '"')
             out += '\\';
         out += c;
     }
-    return out + "\"";
+    return out + wxS("\"");
 }
 
 // The file name with extension, folders of either separator removed.
 wxString FileNameOf(const wxString& path)
 {
-    const size_t slash = path.find_last_of("/\\");
+    const size_t slash = path.find_last_of(wxS("/\\"));
     return slash == wxString::npos ? path : path.Mid(slash + 1);
 }
 
 bool HasBit(int var, uint32_t bit)
 {
-    return var >= 0 && (varflags[var] & bit) != 0;
+    return (VariableBits(var) & bit) != 0;
 }
 
 void AddBit(int var, uint32_t bit)
 {
-    if (var >= 0)
-        varflags[var] |= bit;
+    AddVariableBits(var, bit);
+}
+
+// A value that names store field `var`: the field's script name by its
+// type, or the bare name while it has none.
+wxString FieldReference(int var, const wxString& value)
+{
+    if (HasBit(var, 1u << VTYPE_NUMBER))
+        return wxS("n_") + value;
+    if (HasBit(var, 1u << VTYPE_STRING))
+        return wxS("a_") + value;
+    return value;
 }
 
 // The value of placeholder parameter `type` as the script writes it.
@@ -132,13 +196,8 @@ wxString FormatValue(const wxString& value, int& type)
             type = PTYPE_NUMBER;
             return FormatNumber(value);
         }
-        if (var >= 0) {
-            if (HasBit(var, 1u << VTYPE_NUMBER))
-                return "n_" + value;
-            if (HasBit(var, 1u << VTYPE_STRING))
-                return "a_" + value;
-            return value;
-        }
+        if (var >= 0)
+            return FieldReference(var, value);
         if (IsReservedName(value))
             return value;
         return StringLiteral(value);
@@ -148,17 +207,29 @@ wxString FormatValue(const wxString& value, int& type)
     case PTYPE_FILE:
         if (var >= 0) {
             AddBit(var, 1u << VTYPE_STRING);
-            return "a_" + value;
+            return wxS("a_") + value;
         }
-        return "\"media/" + FileNameOf(value) + "\"";
+        // Escaped, so that a quote in a file name cannot end the literal.
+        return StringLiteral(wxS("media/") + FileNameOf(value));
     case PTYPE_NUMBER_COMBO:
         if (IsNumericText(value))
-            return value;
+            return NumberOperand(value);
         AddBit(var, 1u << VTYPE_NUMBER);
-        return "n_" + value;
-    default: // PTYPE_RANGE_COMBO, PTYPE_STRING_COMBO
+        return wxS("n_") + value;
+    case PTYPE_RANGE_COMBO:
+        return IsNumericText(value) ? NumberOperand(value) : value;
+    default: // PTYPE_STRING_COMBO
         return value;
     }
+}
+
+// The value of a quoted placeholder: the store field it names, written as
+// a text parameter's value is, or else a text literal of the value as it
+// stands (also when it is all digits, empty or a reserved name).
+wxString QuotedValue(const wxString& value)
+{
+    const int var = FindVariable(value);
+    return var < 0 ? StringLiteral(value) : FieldReference(var, value);
 }
 
 // The variable type that a placeholder's parameter gives the declared
@@ -184,7 +255,7 @@ int DecidedType(int type, const wxString& value, const wxString& formatted)
     case PTYPE_STRING:
         if (IsReservedName(value))
             return VTYPE_SYMBOL;
-        return formatted.StartsWith("n_") ? VTYPE_NUMBER : VTYPE_STRING;
+        return formatted.StartsWith(wxS("n_")) ? VTYPE_NUMBER : VTYPE_STRING;
     default:
         return VTYPE_NONE;
     }
@@ -211,14 +282,45 @@ int TakeTypeTag(wxString& tmpl)
 wxString FirstWord(wxString line)
 {
     line.Trim(true).Trim(false);
-    const size_t cut = line.find_first_of(" ([,;");
+    const size_t cut = line.find_first_of(wxS(" ([,;"));
     return cut == wxString::npos ? line : line.Left(cut);
 }
 
-// Folds the first "==" of the line when both operands are integers.
+// The position of the first `what` outside double-quoted literals, from
+// `from` on, which must lie outside literals; npos when there is none.
+// Inside a literal a backslash before a quote or a backslash stands for that
+// character.
+size_t FindOutsideLiterals(const wxString& line, const wxString& what, size_t from = 0)
+{
+    bool quoted = false;
+    for (size_t i = from; i < line.length(); ++i) {
+        const wxUniChar c = line[i];
+        if (!quoted && line.compare(i, what.length(), what) == 0)
+            return i;
+        if (c == '\\' && i + 1 < line.length() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+    }
+    return wxString::npos;
+}
+
+// Replaces every `what` outside double-quoted literals. `what` and `with`
+// hold no quotes, so the literals stay where they are.
+void ReplaceOutsideLiterals(wxString& line, const wxString& what, const wxString& with)
+{
+    if (line.find(what) == wxString::npos)
+        return;
+    for (size_t at = FindOutsideLiterals(line, what); at != wxString::npos;
+         at = FindOutsideLiterals(line, what, at + with.length()))
+        line.replace(at, what.length(), with);
+}
+
+// Folds the first "==" of the line (outside literals) when both operands
+// are integers.
 void FoldFirstComparison(wxString& line)
 {
-    const size_t eq = line.find("==");
+    const size_t eq = FindOutsideLiterals(line, wxS("=="));
     if (eq == wxString::npos || eq == 0)
         return;
     size_t leftEnd = eq;
@@ -242,23 +344,37 @@ void FoldFirstComparison(wxString& line)
         || !IsWholeInteger(line.Mid(leftStart, leftEnd - leftStart), &left)
         || !IsWholeInteger(line.Mid(rightStart, rightEnd - rightStart), &right))
         return;
-    line = line.Left(leftStart) + (left == right ? "true" : "false") + line.Mid(rightEnd);
+    line = line.Left(leftStart) + (left == right ? wxS("true") : wxS("false")) + line.Mid(rightEnd);
 }
 
-// Constant conditions of generated "if" and "while" lines.
+// Constant conditions of generated "if" and "while" lines. Text literals
+// are left as they are: a text typed as "(true)" stays that text.
 void FoldConstants(wxString& line)
 {
     const wxString word = FirstWord(line);
-    const bool condition = word == "if" || word == "while";
+    const bool condition = word == wxS("if") || word == wxS("while");
     if (condition)
-        line.Replace("0 == 0 || button == 0", "true");
-    line.Replace("(true)", "true");
-    line.Replace("(false)", "false");
+        ReplaceOutsideLiterals(line, wxS("0 == 0 || button == 0"), wxS("true"));
+    ReplaceOutsideLiterals(line, wxS("(true)"), wxS("true"));
+    ReplaceOutsideLiterals(line, wxS("(false)"), wxS("false"));
     if (condition) {
         FoldFirstComparison(line);
-        line.Replace("true && ", "");
-        line.Replace("false || ", "");
+        ReplaceOutsideLiterals(line, wxS("true && "), wxS(""));
+        ReplaceOutsideLiterals(line, wxS("false || "), wxS(""));
     }
+}
+
+// The value a condition compares with as a number: an empty value or a lone
+// sign is 0; a counting loop's limit that is no name (a text) is written as
+// a literal, so that the compiler reports the text where a number belongs
+// instead of failing to read the line.
+wxString ComparedOperand(const wxString& value)
+{
+    if (IsNumericText(value))
+        return NumberOperand(value);
+    if (!IsValidName(value))
+        return StringLiteral(value);
+    return value;
 }
 
 wxString ParamByKey(const Block* block, const wxString& key)
@@ -288,7 +404,7 @@ wxString NextPlaceholder(const wxString& text)
 {
     ExpandedLine line;
     line.Set(text.ToStdWstring());
-    return wxString(line.NextPlaceholder());
+    return wxString(line.Next(false).text);
 }
 
 bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant)
@@ -297,7 +413,8 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     wxString tmpl = tool->templates[variant];
     if (tmpl.empty())
         return false;
-    const size_t child = tmpl.find("{/}");
+    const TypingStep step(block, variant);
+    const size_t child = tmpl.find(wxS("{/}"));
     if (child != wxString::npos)
         tmpl = tmpl.Left(child + 1);
     int declared = TakeTypeTag(tmpl);
@@ -306,18 +423,27 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     line.Set((wxString(' ', size_t(4 * indent)) + tmpl).ToStdWstring());
     wxString varName;
     bool hasVar = false;
-    for (std::wstring p = line.NextPlaceholder(); !p.empty(); p = line.NextPlaceholder()) {
+    for (Placeholder ph = line.Next(true); !ph.empty(); ph = line.Next(true)) {
+        const std::wstring& p = ph.text;
         const wxString placeholder(p);
-        const int index = tool->FindKey(placeholder.Mid(1));
+        const int index = tool->FindKey(ph.Key());
+        const wxString value = index < 0 ? wxString() : block->GetParam(size_t(index));
+        if (ph.quoted) {
+            // A key the tool does not have reads as the empty text.
+            const wxString formatted = QuotedValue(value);
+            if (declared == VTYPE_NONE)
+                declared = formatted.StartsWith(wxS("n_")) ? VTYPE_NUMBER : VTYPE_STRING;
+            line.ReplaceAll(p, FROM_TEMPLATE, formatted.ToStdWstring(), FROM_VALUE);
+            continue;
+        }
         if (index < 0) {
             // A key the tool does not have reads as nothing.
             line.ReplaceAll(p, FROM_TEMPLATE, std::wstring(), FROM_VALUE);
             continue;
         }
-        const wxString value = block->GetParam(size_t(index));
         int type = tool->ParameterType(index);
         const wxString formatted = FormatValue(value, type);
-        if (placeholder.StartsWith("$var")) {
+        if (placeholder.StartsWith(wxS("$var"))) {
             varName = formatted;
             hasVar = true;
             line.ReplaceAll(p, FROM_TEMPLATE, L"%var%", FROM_MARKER);
@@ -330,7 +456,7 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
     if (hasVar && !varName.empty()) {
         const int type = declared == VTYPE_NONE ? VTYPE_NUMBER : declared;
         AddBit(FindVariable(varName), 1u << type);
-        const wxString scriptName = (type == VTYPE_STRING ? "a_" : "n_") + varName;
+        const wxString scriptName = (type == VTYPE_STRING ? wxS("a_") : wxS("n_")) + varName;
         line.ReplaceAll(L"%var%", FROM_MARKER, scriptName.ToStdWstring(), FROM_VALUE);
     }
 
@@ -343,28 +469,29 @@ bool genFromTemplate(wxArrayString& lines, Block* block, int indent, int variant
 
 wxString ConditionalExpression(Block* block, bool* counting)
 {
+    const TypingStep step(block, TYPING_CONDITION);
     if (counting)
         *counting = false;
-    wxString var = ParamByKey(block, "var");
-    const wxString oper = ParamByKey(block, "oper");
-    wxString value = ParamByKey(block, "value");
+    wxString var = ParamByKey(block, wxS("var"));
+    const wxString oper = ParamByKey(block, wxS("oper"));
+    wxString value = ParamByKey(block, wxS("value"));
 
     const bool sysfunc = IsSysFunc(var);
     if (sysfunc)
-        var += "()";
+        var += wxS("()");
 
-    static const char* const operators[] = { "==", "!=", "<", "<=", ">", ">=" };
+    static const wxChar* const operators[] = { wxS("=="), wxS("!="), wxS("<"), wxS("<="), wxS(">"), wxS(">=") };
     int32_t index = StrToLong32(oper);
     if (index < 0)
         index = 0; // a negative index is taken as the first operator
     const bool countingForm = index >= 6;
-    const wxString op = countingForm ? "<=" : operators[index];
+    const wxString op = countingForm ? wxS("<=") : operators[index];
     if (countingForm && counting)
         *counting = true;
 
     enum { CLASS_SYMBOL = VTYPE_SYMBOL, CLASS_NUMBER = VTYPE_NUMBER, CLASS_TEXT = VTYPE_STRING };
     int cls;
-    if (countingForm || value.CmpNoCase("true") == 0 || value.CmpNoCase("false") == 0
+    if (countingForm || value.CmpNoCase(wxS("true")) == 0 || value.CmpNoCase(wxS("false")) == 0
         || IsNumericText(value))
         cls = CLASS_NUMBER;
     else if (FindVariable(value) >= 0 || IsReservedName(value))
@@ -382,22 +509,22 @@ wxString ConditionalExpression(Block* block, bool* counting)
         const int limitIndex = countingForm && !IsNumericText(value) ? FindVariable(value) : -1;
         if (limitIndex >= 0) {
             AddBit(limitIndex, 1u << VTYPE_NUMBER);
-            value = "n_" + value;
+            value = wxS("n_") + value;
         }
         if (valueIndex >= 0) {
             if (varIndex >= 0)
-                varflags[valueIndex] |= varflags[varIndex] & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING));
+                AddVariableBits(valueIndex, VariableBits(varIndex) & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING)));
             if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
-                value = "n_" + value;
+                value = wxS("n_") + value;
                 cls = CLASS_NUMBER;
             } else if (HasBit(valueIndex, 1u << VTYPE_STRING)) {
-                value = "a_" + value;
+                value = wxS("a_") + value;
                 cls = CLASS_TEXT;
                 valueIsStringVar = true;
             }
         }
         AddBit(varIndex, 1u << cls);
-        var = (cls == CLASS_TEXT ? "a_" : "n_") + var;
+        var = (cls == CLASS_TEXT ? wxS("a_") : wxS("n_")) + var;
     }
 
     wxString condition;
@@ -405,13 +532,13 @@ wxString ConditionalExpression(Block* block, bool* counting)
         // Escaped like every other text literal, so that a quote or a
         // trailing backslash in the value cannot end the literal early.
         const wxString other = valueIsStringVar ? value : StringLiteral(value);
-        condition = "strequal(" + var + ", " + other + ")";
-        if (op == "!=")
-            condition = "!" + condition;
+        condition = wxS("strequal(") + var + wxS(", ") + other + wxS(")");
+        if (op == wxS("!="))
+            condition = wxS("!") + condition;
     } else {
-        condition = var + " " + op + " " + value;
+        condition = var + wxS(" ") + op + wxS(" ") + ComparedOperand(value);
     }
     if (countingForm && counting)
-        condition = var + " = 1; " + condition + "; " + var + " += 1";
+        condition = var + wxS(" = 1; ") + condition + wxS("; ") + var + wxS(" += 1");
     return condition;
 }

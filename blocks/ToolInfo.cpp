@@ -8,12 +8,12 @@
 
 bool ToolInfo::IsIf() const
 {
-    return category.CmpNoCase("flow") == 0 && key.CmpNoCase("if") == 0;
+    return category.CmpNoCase(wxS("flow")) == 0 && key.CmpNoCase(wxS("if")) == 0;
 }
 
 bool ToolInfo::IsElse() const
 {
-    return category.CmpNoCase("flow") == 0 && key.CmpNoCase("else") == 0;
+    return category.CmpNoCase(wxS("flow")) == 0 && key.CmpNoCase(wxS("else")) == 0;
 }
 
 int ToolInfo::FindKey(const wxString& wanted) const
@@ -24,19 +24,17 @@ int ToolInfo::FindKey(const wxString& wanted) const
     return -1;
 }
 
-int ToolInfo::ParameterType(int index) const
+namespace {
+
+int TypeOfParameter(const wxString& mask, const wxString& key)
 {
-    if (index < 0 || size_t(index) >= pmask.size() || size_t(index) >= pkey.size())
-        return PTYPE_STRING; // callers pass valid indexes; this only avoids reading past the lists
-    const wxString& mask = pmask[index];
-    if (mask.StartsWith("*"))
+    if (mask.StartsWith(wxS("*")))
         return PTYPE_FILE;
     const wxArrayString fields = SplitMask(mask);
     if (fields.size() == 1 && (StartsWithNumber(fields[0]) || is_range_field(fields[0])))
         return PTYPE_NUMBER;
     if (fields.size() <= 1)
-        return StripKeyPrefix(pkey[index]).Left(3).CmpNoCase("var") == 0 ? PTYPE_STRING_COMBO
-                                                                         : PTYPE_STRING;
+        return StripKeyPrefix(key).Left(3).CmpNoCase(wxS("var")) == 0 ? PTYPE_STRING_COMBO : PTYPE_STRING;
     const bool ranged = is_range_field(fields[0]);
     const wxString& looked = ranged ? fields[1] : fields[0];
     if (!IsFreeEntryField(looked))
@@ -44,17 +42,34 @@ int ToolInfo::ParameterType(int index) const
     return StartsWithNumber(looked.AfterFirst('>')) ? PTYPE_NUMBER_COMBO : PTYPE_STRING_COMBO;
 }
 
+} // namespace
+
+int ToolInfo::ParameterType(int index) const
+{
+    if (index < 0 || size_t(index) >= pmask.size() || size_t(index) >= pkey.size())
+        return PTYPE_STRING; // callers pass valid indexes; this only avoids reading past the lists
+    if (typeMemo.size() < pmask.size())
+        typeMemo.resize(pmask.size());
+    TypeMemo& memo = typeMemo[size_t(index)];
+    if (memo.type < 0 || memo.mask != pmask[index] || memo.key != pkey[index]) {
+        memo.mask = pmask[index];
+        memo.key = pkey[index];
+        memo.type = TypeOfParameter(memo.mask, memo.key);
+    }
+    return memo.type;
+}
+
 namespace {
 
 wxString Shorten(const wxString& text)
 {
-    return text.length() >= 13 ? text.Left(10) + "..." : text;
+    return text.length() >= 13 ? text.Left(10) + wxS("...") : text;
 }
 
 wxString FileAlias(const wxString& path)
 {
     wxString name = path.AfterLast('/').AfterLast('\\').BeforeFirst('.');
-    if (name.StartsWith("*"))
+    if (name.StartsWith(wxS("*")))
         return wxString();
     return Shorten(name);
 }
@@ -76,16 +91,18 @@ wxString ToolInfo::ValueToAlias(int index, const wxString& value) const
             if (is_range_field(field) || IsFreeEntryField(field))
                 continue;
             const wxString entry = field.AfterFirst('>');
+            // An entry value must be a number in the 32-bit range to match;
+            // a lone sign is a number without digits, 0.
             int32_t entryNumber = 0;
-            // An entry value must be a number in the 32-bit range to match.
-            if (entry.empty() || !IsNumericText(entry) || !IsWholeInteger(entry, &entryNumber)
+            const bool loneSign = entry == wxS("+") || entry == wxS("-");
+            if (entry.empty() || !IsNumericText(entry) || (!loneSign && !IsWholeInteger(entry, &entryNumber))
                 || entryNumber != number)
                 continue;
             const wxString alias = field.BeforeFirst('>');
-            if (alias == "_")
+            if (alias == wxS("_"))
                 return wxString();
             wxString shown = alias;
-            shown.Replace("_", " ");
+            shown.Replace(wxS("_"), wxS(" "));
             return shown;
         }
         return value;
@@ -142,7 +159,7 @@ uint32_t MurmurHash3_x86_32(const void* data, size_t length, uint32_t seed)
 int ToolId(const wxString& category, const wxString& key)
 {
     // The string must outlive its UTF-8 buffer, which it may own.
-    const wxString name = category + ":" + key;
+    const wxString name = category + wxS(":") + key;
     const wxScopedCharBuffer text = name.utf8_str();
     return int(MurmurHash3_x86_32(text.data(), text.length(), 0) & 0x3FFF) + 0x4000;
 }

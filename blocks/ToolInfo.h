@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Type flags from the ".type" words of a tool's section.
 enum : uint32_t {
@@ -53,6 +54,17 @@ public:
     int ParameterType(int index) const;
     // Text standing for `value` on the block face and in parameter lists.
     wxString ValueToAlias(int index, const wxString& value) const;
+
+private:
+    // Types worked out from the masks, one per parameter, each with the
+    // mask and key it came from, so that a changed list is noticed. Script
+    // generation asks for the type of every placeholder it fills.
+    struct TypeMemo {
+        wxString mask, key;
+        int type = -1;
+    };
+    mutable std::vector<TypeMemo> typeMemo;
+
 };
 
 // MurmurHash3, 32-bit x86 form.

@@ -1,8 +1,9 @@
 # m2200_add_test(<name> SOURCES <files...> [LIBS <libs...>] [GUI] [ENV <VAR=value...>])
 #
 # One GoogleTest binary, run by CTest as one test. GUI tests open windows:
-# they run under the X server that the test command provides, and leak
-# detection is off for them because the toolkit keeps caches alive until exit.
+# they run under the X server that the test command provides, one at a time,
+# and leak detection is off for them because the toolkit keeps caches alive
+# until exit.
 find_package(GTest REQUIRED)
 
 function(m2200_add_test name)

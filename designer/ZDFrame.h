@@ -5,6 +5,7 @@
 #include "AppFrame.h"
 
 #include "Block.h"
+#include "DragPopupImage.h"
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
@@ -14,7 +15,6 @@
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/dragimag.h>
 #include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <vector>
+
+struct DropDecision;
 
 class ZDFrame : public AppFrame {
 public:
@@ -77,7 +79,9 @@ public:
     // Keeps all blocks inside the margins and sets the scroll area.
     void UpdateVirtualSize();
 
-    // --- Worksheet interaction (ZDWorksheetInput.cpp) --------------------
+    // --- Worksheet interaction (ZDWorksheetInput.cpp; dragging in
+    // ZDWorksheetDrag.cpp) ----------------------------------------------
+    // Every mouse event of the main window: dragging and dropping.
     void OnFrameMouseEvent(wxMouseEvent& event) override;
     void OnPanelMouseEvent(wxMouseEvent& event) override;
     void OnPanelMiddleDown(wxMouseEvent& event) override;
@@ -93,7 +97,8 @@ public:
     bool SetBlockFocus(Block* block, bool record);
     // delay > 0: makes the text the pending tip; else shows it at once.
     void ShowMessage(const wxString& text, int delay, int width);
-    // Forgets any drag state.
+    // Forgets any drag state; a drag or flight under way ends: its image
+    // goes, the mouse capture is released and the insertion mark removed.
     void ResetDrag();
     // True from the start of a drag until its drop or the end of its flight
     // back; commands that change or read the block tree do nothing then.
@@ -207,7 +212,7 @@ public:
     int StartupTicks = 0;
     int SavedSash[2] = {0, 0}; // main splitter, palette splitter
 
-    wxDragImage* DragImage = nullptr;
+    DragPopupImage* DragImage = nullptr; // the drag is under way while it exists
     int DragToolId = 0;
     wxPoint DragOffset;
     wxString DragBlockData;
@@ -255,6 +260,16 @@ public:
     Block* edit_block = nullptr;
     wxArrayString edit_values;
 
+    // --- ZDWorksheetInput.cpp, ZDWorksheetDrag.cpp ------------------------
+    // Unscrolled worksheet position of the last left press on the worksheet.
+    wxPoint PressPoint{0, 0};
+    // Closes an open tip window before the windows go, so that the tip
+    // cannot clear TipWindow in a half-destroyed frame.
+    struct TipWindowCloser {
+        wxTipWindow** tip;
+        ~TipWindowCloser();
+    } tip_window_closer{&TipWindow};
+
 private:
     // ZDParameters.cpp
     wxPGProperty* MakeParameterProperty(size_t index, const wxArrayString& variables);
@@ -264,6 +279,47 @@ private:
     // shared by another parameter of the tool (such a property cannot be
     // told apart, so it is shown read-only and never saved).
     wxPGProperty* ParameterProperty(size_t index) const;
+
+    // --- ZDWorksheetDraw.cpp ----------------------------------------------
+    // Builds the face of a block at a layout size (the face is 6 pixels
+    // taller) from its tool image by the shade rule, with bar and tail.
+    void BuildFace(Block* block, const wxSize& size);
+    // After a block was inserted into or taken out of the chain below
+    // `parent`: lays the group out again, renders that chain anew and
+    // resizes the parent and each of its ancestors.
+    void RelayoutGroup(Block* parent);
+
+    // --- ZDWorksheetInput.cpp ---------------------------------------------
+    // Opens the in-place editor of parameter `index` of `block` below its
+    // field and stores an accepted value.
+    void EditParameter(Block* block, int index, const wxRect& field);
+
+    // --- ZDWorksheetDrag.cpp ----------------------------------------------
+    // Starts dragging a picture with the mouse captured by the main window.
+    void BeginDragImage(const wxBitmap& picture, const wxPoint& hotspot);
+    // Starts moving (or with `copy`, copying) the block under the press
+    // point; the mouse is at `framePosition`.
+    void StartBlockMove(bool copy, const wxPoint& framePosition);
+    // Moves the image and the insertion mark with the mouse.
+    void DragTo(const wxPoint& framePosition);
+    // A left-button release while dragging.
+    void Drop(const wxPoint& framePosition);
+    // Links a dropped block in where the drop rules placed it, lays it out
+    // and focuses it.
+    void InsertDropped(Block* block, const DropDecision& decision);
+    // A refused drop: the image flies back to where the drag began, or into
+    // the palettes for a block released outside the worksheet.
+    void StartDragBack(const wxPoint& framePosition, const wxPoint& dropPoint);
+    // One tick of the flight back.
+    void FlightStep();
+    // Hides and frees the image and releases the mouse capture.
+    void EndDragImage();
+    // The mouse capture was taken away during a drag.
+    void OnDragCaptureLost();
+    // A mouse event's position in the main window's client coordinates.
+    wxPoint FramePosition(const wxMouseEvent& event) const;
+    // Sets the insertion mark, repainting only the old and new marks.
+    void SetInsertMark(const wxPoint& mark);
 
     void BuildWindowParts();
     bool ChooseTarget(const IniFile& settings);

@@ -1,4 +1,5 @@
 #include "Blocks.h"
+#include "Utf8Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,11 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -223,6 +227,24 @@ TEST_F(IniTest, BytesThatAreNotUtf8ReadAsLatin1)
 {
     Write("[S]\r\nk=caf\xE9\r\n");
     EXPECT_EQ(Ini().GetString("S", "k"), wxString::FromUTF8("caf\xC3\xA9"));
+
+    // Only well-formed UTF-8 reads as UTF-8: overlong forms, encoded
+    // surrogates and codes beyond U+10FFFF read as Latin-1.
+    for (const Utf8Case& c : utf8_cases) {
+        Write("[S]\r\nk=x" + c.bytes + "y\r\n");
+        EXPECT_EQ(Ini().GetString("S", "k"), ExpectedText(c, "x", "y")) << c.name;
+    }
+}
+
+TEST_F(IniTest, TextUtf8CannotHoldIsRefused)
+{
+    Write("[S]\r\nk=1\r\n");
+    EXPECT_FALSE(Ini().PutString("S", "k", UnencodableText()));
+    EXPECT_FALSE(Ini().PutString("S", UnencodableText(), "1"));
+    EXPECT_FALSE(Ini().PutString(UnencodableText(), "k", "1"));
+    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+    // Reading with such a name finds nothing.
+    EXPECT_EQ(Ini().GetString("S", UnencodableText(), "none"), "none");
 }
 
 TEST_F(IniTest, UnchangedValueWritesNothing)
@@ -307,6 +329,107 @@ TEST_F(IniTest, LongValuesAreCutBetweenCharacters)
     const wxString cut = Ini().GetString("S", "long");
     EXPECT_EQ(cut, wxString(1017, 'a'));
     EXPECT_EQ(Ini().GetString("S", wxString::FromUTF8("\xC3\xA9tail")), "1");
+}
+
+TEST_F(IniTest, ReplacingALineLongerThanOneReadReplacesAllOfIt)
+{
+    // The tail of the long line would read as a key of its own.
+    const std::string longLine = "k=" + std::string(1021, 'a') + "x=phantom\r\n";
+    const struct {
+        const char* name;
+        wxString value;
+    } cases[] = {
+        { "a value as long as one read (in place)", wxString(1019, 'b') },
+        { "a short value (rewrite)", "short" },
+    };
+    for (const auto& c : cases) {
+        Write("[S]\r\n" + longLine + "after=1\r\n");
+        ASSERT_EQ(Ini().GetString("S", "x"), "phantom") << c.name;
+        EXPECT_TRUE(Ini().PutString("S", "k", c.value)) << c.name;
+        EXPECT_EQ(Read(), "[S]\r\nk=" + c.value.utf8_string() + "\r\nafter=1\r\n") << c.name;
+    }
+    // Deleting the section takes the whole long line too.
+    Write("[S]\r\n" + longLine + "[T]\r\nt=1\r\n");
+    EXPECT_EQ(IniPutEntry("S", nullptr, nullptr, path.c_str()), 1);
+    EXPECT_EQ(Read(), "[T]\r\nt=1\r\n");
+}
+
+// Lines kept in memory answer every look-up as the file does: values, key
+// enumeration, missing sections and keys, across line-end kinds, comments,
+// duplicates, the unnamed section and lines longer than one read.
+TEST_F(IniTest, KeptLinesAnswerAsTheFileDoes)
+{
+    const std::string files[] = {
+        "top=level\r\n[ Main ]\nquoted = \"a;b\"   ; c\r\nplain = a;b\r\nk:v\r\n; x=no\r\n#y=no\r\n"
+        "empty =\r\n[main]\nquoted=second\r\n[Other\r\nplain=other\r\n[Other]\r\n  Spaced Key  = v  \r\n",
+        "[S]\r\nlong=" + std::string(1017, 'a') + "\xC3\xA9" + "tail=1\r\nafter=2",
+        "[S]\r\nk=" + std::string(1021, 'a') + "x=phantom\r\n[T]\r\n=empty key\r\nt=\"\"\r\n",
+        "no sections=1\nsecond:2\n",
+        "",
+    };
+    const char* const sections[] = { nullptr, "", "Main", "main", "Other", "S", "T", "missing" };
+    const char* const keys[] = { "top", "quoted", "plain", "k", "empty", "x", "y", "Spaced Key", "long",
+                                 "\xC3\xA9tail", "after", "no sections", "second", "t", "", "none" };
+    for (const std::string& bytes : files) {
+        Write(bytes);
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        IniLines kept;
+        ASSERT_TRUE(kept.Read(file));
+        for (const char* section : sections) {
+            auto compare = [&](const char* key, int index) {
+                char fromFile[INI_LINE_MAX + 1] = "-", fromKept[INI_LINE_MAX + 1] = "-";
+                rewind(file);
+                const int a = IniFindEntry(file, section, key, index, fromFile, sizeof fromFile);
+                const int b = kept.Find(section, key, index, fromKept, sizeof fromKept);
+                EXPECT_EQ(a, b) << (section ? section : "(null)") << " " << (key ? key : "#") << index;
+                if (a && b) {
+                    EXPECT_STREQ(fromFile, fromKept);
+                }
+            };
+            for (const char* key : keys)
+                compare(key, 0);
+            for (int index = 0; index < 10; ++index)
+                compare(nullptr, index);
+        }
+        std::fclose(file);
+    }
+}
+
+// An IniFile reads a settled file once and keeps its lines; any change to
+// the file, by this process or another, is seen at the next look-up.
+TEST_F(IniTest, KeptLinesFollowTheFile)
+{
+    const std::string paths[] = { dir + "/a.ini", dir + "/b.ini", dir + "/c.ini" };
+    for (const std::string& p : paths)
+        std::ofstream(p, std::ios::binary) << "[S]\r\nk=1\r\nname=old\r\n";
+    // Lines are kept only of a file whose last change lies a second back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::vector<IniFile> readers;
+    for (const std::string& p : paths) {
+        readers.emplace_back(wxString::FromUTF8(p));
+        EXPECT_EQ(readers.back().GetString("S", "name"), "old");
+        EXPECT_EQ(readers.back().GetKey("S", 1), "name");
+    }
+
+    // Written by another program, same size.
+    std::ofstream(paths[1], std::ios::binary) << "[S]\r\nk=2\r\nname=old\r\n";
+    EXPECT_EQ(readers[1].GetLong("S", "k", 100), 2);
+
+    // Replaced by another file.
+    const std::string other = dir + "/other.ini";
+    std::ofstream(other, std::ios::binary) << "[S]\r\nname=moved in\r\n";
+    ASSERT_EQ(std::rename(other.c_str(), paths[2].c_str()), 0);
+    EXPECT_EQ(readers[2].GetString("S", "name"), "moved in");
+
+    // Written in place through another IniFile (same length).
+    EXPECT_TRUE(IniFile(wxString::FromUTF8(paths[0])).PutString("S", "name", "new"));
+    EXPECT_EQ(readers[0].GetString("S", "name"), "new");
+
+    // Removed.
+    for (const std::string& p : paths)
+        std::remove(p.c_str());
+    EXPECT_EQ(readers[2].GetString("S", "name", "gone"), "gone");
 }
 
 TEST_F(IniTest, GetLongReadsAtMostSixtyThreeBytes)

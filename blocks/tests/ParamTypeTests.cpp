@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,9 @@ TEST(ValueToAliasTest, ShowsValuesByType)
         {"Off> 1,On>1", "m", "1", "On"},
         {"_>1,_>2", "m", "2", "2"},
         {"a>1,_>2,Big>99999999999", "m", "0", "0"},
+        {"Off>-,On>1", "m", "0", "Off"},
+        {"Off>+,On>1", "m", "0", "Off"},
+        {"Off>-,On>1", "m", "1", "On"},
         {"0~10,Full>10", "m", "10", "Full"},
         {"0~10,Full>10", "m", "abc", "abc"},
         // string combos are never looked up
@@ -166,6 +170,56 @@ TEST(ValidValueTest, NamesAreAsciiLettersDigitsAndUnderscore)
     EXPECT_TRUE(IsValidName("a_Z9"));
     EXPECT_FALSE(IsValidName(wxString::FromUTF8("stärke")));
     EXPECT_FALSE(IsValidName("a.b"));
+}
+
+// A store field named like a system function or true/false would be taken
+// for that name in the script and never declared.
+TEST(ValidValueTest, ReservedNamesAreNoStoreFieldNames)
+{
+    sysfuncs = wxArrayString();
+    sysfuncs.Add("random");
+    sysfuncs.Add("playing");
+    for (const char* name : {"random", "RANDOM", "true", "False", "playing"}) {
+        EXPECT_TRUE(IsValidName(name)) << name;
+        EXPECT_FALSE(IsStoreFieldName(name)) << name;
+        EXPECT_FALSE(IsValidValue(name, PTYPE_NUMBER_COMBO, "_>0")) << name;
+    }
+    for (const char* number : {"0", "000", "-2"})
+        EXPECT_FALSE(IsStoreFieldName(number)) << number;
+    EXPECT_TRUE(IsStoreFieldName("007"));
+    EXPECT_TRUE(IsStoreFieldName("random2"));
+    EXPECT_TRUE(IsStoreFieldName(""));
+    EXPECT_TRUE(IsValidValue("count", PTYPE_NUMBER_COMBO, "_>0"));
+
+    // A condition's field may name a system function, which it calls; a
+    // set block's or a counter's may not.
+    std::unique_ptr<ToolInfo> ifTool(MakeTool("flow", "if", {{"!var", ""}, {"value", ""}}));
+    std::unique_ptr<ToolInfo> loopTool(MakeTool("flow", "Loop", {{"var", "_>i"}, {"oper", "a>0,count>6"}}));
+    std::unique_ptr<ToolInfo> setTool(MakeTool("compute", "set", {{"!var", ""}, {"value", ""}}));
+    const struct {
+        const ToolInfo* tool;
+        std::vector<const char*> values;
+        size_t index;
+        bool valid;
+    } cases[] = {
+        {ifTool.get(), {"playing"}, 0, true},
+        {ifTool.get(), {"true"}, 0, false},
+        {ifTool.get(), {"a b"}, 0, false},
+        {ifTool.get(), {"x", "playing"}, 1, false},
+        {loopTool.get(), {"PLAYING", "0"}, 0, true},
+        {loopTool.get(), {"playing", "6"}, 0, false},
+        {loopTool.get(), {"i", "6"}, 0, true},
+        {setTool.get(), {"random"}, 0, false},
+        {setTool.get(), {"count"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        Block block;
+        block.m_tool = c.tool;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            block.SetParam(i, c.values[i]);
+        EXPECT_EQ(block.HasValidFieldName(c.index), c.valid) << c.tool->key << " " << c.values[0];
+    }
+    sysfuncs.Clear();
 }
 
 TEST(FindKeyTest, ComparesKeysWithoutPrefixIgnoringCase)

@@ -1,11 +1,14 @@
 // The shipped target description of the M2255 dongle: it loads, its tools
 // are consistent, and every template expands into valid-looking Vesk.
 #include "CodeGen.h"
+#include "DesignText.h"
 #include "Names.h"
+#include "NumberText.h"
 #include "ParamTypes.h"
 #include "Script.h"
 #include "TargetFile.h"
 #include "codegen_fixture.h"
+#include "codegen_vesk_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@
 #include <wx/regex.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -180,6 +185,149 @@ TEST_F(ShippedTargetTest, ScriptWithEveryToolGenerates)
     EXPECT_TRUE(text.Contains("var n_fieldset\r\n"));
     for (Block* b = sheet.root.m_next; b; b = b->m_next)
         EXPECT_GT(b->m_lastline, 0) << b->GetToolKey();
+}
+
+// Texts a user can type or pick, tried on every parameter.
+const char* const typed_values[] = {
+    "", "0", "007", "-", "+", "+5", "-3", "12345678901", "hello", "two words", "say \"hi\"",
+    "back\\slash\\", "(true)", "(false)", "true", "wait", "random", "playing", "count", "label",
+};
+
+// Every value the in-place editors of that parameter can hand back:
+// the typed texts they accept, the values of the mask's entries and range
+// ends, and file paths for file parameters. Choice lists offer their
+// entries only; the empty value is what a block holds before it is set.
+std::vector<wxString> EditorValues(const ToolInfo& tool, int index)
+{
+    const int type = tool.ParameterType(index);
+    const wxString& mask = tool.pmask[size_t(index)];
+    std::vector<wxString> values{ wxString() };
+    for (const wxString& field : SplitMask(mask)) {
+        if (is_range_field(field)) {
+            values.push_back(field.BeforeFirst('~').Trim(false));
+            values.push_back(field.AfterFirst('~'));
+        } else if (!IsFreeEntryField(field) && field.Contains(">")) {
+            values.push_back(field.AfterFirst('>'));
+        }
+    }
+    if (type == PTYPE_CHOICE)
+        return values;
+    for (const char* typed : typed_values)
+        values.push_back(wxString::FromUTF8(typed));
+    if (type == PTYPE_FILE)
+        for (const char* path : { "/music/tune.mp3", "/music/say \"hi\" 50%.mp3", "C:\\media\\x y.wav" })
+            values.push_back(path);
+    std::vector<wxString> accepted;
+    for (const wxString& v : values)
+        if (IsValidValue(v, type, mask))
+            accepted.push_back(v);
+    return accepted;
+}
+
+bool IsFieldParameter(const ToolInfo& tool, size_t index)
+{
+    return StripKeyPrefix(tool.pkey[index]).Lower().StartsWith("var");
+}
+
+// Every tool with every value its editors can hand back, each value in a
+// block of its own with the other parameters at their defaults, gives a
+// script that is correct Vesk: every line in the documented syntax, every
+// field declared, every call a system function. A store-field name the
+// block check flags (empty, invalid or reserved) is shown on the block
+// instead and is left out of the script.
+TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
+{
+    ASSERT_TRUE(target.loaded);
+    Block* boot = DefaultBlock(nullptr, target.Tool("event", "boot"));
+    // The store fields that the typed values name.
+    for (const char* field : { "count", "hello", "007" })
+        sheet.Add(boot, target.Tool("compute", "set"), { field, "1" });
+    sheet.Add(boot, target.Tool("compute", "settext"), { "label", "x" });
+
+    std::map<const Block*, wxString> cases; // what each tried block holds
+    int flagged = 0;
+    for (const ToolInfo* t = target.tools.next; t; t = t->next) {
+        for (size_t i = 0; i < t->pkey.size(); ++i) {
+            for (const wxString& value : EditorValues(*t, int(i))) {
+                const wxString what = t->category + ":" + t->key + " " + t->plabel[i] + "=[" + value + "]";
+                Block* block = DefaultBlock(t->category == "event" ? nullptr : boot, t);
+                block->SetParam(i, value);
+                if (IsFieldParameter(*t, i) && (value.empty() || !block->HasValidFieldName(i))) {
+                    // Flagged on the block; reserved names among them.
+                    EXPECT_TRUE(value.empty() || !IsValidName(value) || IsReservedName(value)
+                                || IntegerOfText(value) <= 0) << what;
+                    ++flagged;
+                    block->Unlink(block->m_parent ? block->m_parent->m_children : &sheet.root);
+                    delete block;
+                    continue;
+                }
+                if (t->category == "event")
+                    DefaultBlock(block, target.Tool("action", "beep"));
+                cases[block] = what;
+            }
+        }
+    }
+    EXPECT_GT(flagged, 0);
+
+    TempDir dir;
+    const wxString path = dir.File("every_value.vsk");
+    ASSERT_TRUE(WriteScript(path, "M2255", sheet.root, target.tools, SerializeAll(sheet.root, false, {}, false),
+                            "Every tool with every value its editors hand back"));
+    const std::string bytes = ReadBytes(path);
+    const wxString script = wxString::FromUTF8(bytes.data(), bytes.size());
+    wxArrayString lines = wxSplit(script, '\n', '\0');
+    for (const VeskProblem& p : CheckVeskScript(script, sysfuncs)) {
+        wxString owner;
+        for (const auto& c : cases)
+            if (p.line >= c.first->m_firstline && p.line <= c.first->m_lastline)
+                owner = c.second;
+        ADD_FAILURE() << "line " << p.line << ": " << p.text << (owner.empty() ? "" : "  (" + owner.utf8_string() + ")");
+    }
+    // Texts stay texts, whatever they hold.
+    for (const char* literal : { "sendtext(\"0\", 0)", "sendtext(\"\", 0)", "sendtext(\"-3\", 0)",
+                                 "sendtext(\"wait\", 0)", "sendtext(\"(true)\", 0)",
+                                 "sendtext(\"say \\\"hi\\\"\", 0)", "sendtext(\"back\\\\slash\\\\\", 0)",
+                                 "sendtext(n_count, 0)", "a_fieldsettext = \"two words\"" })
+        EXPECT_TRUE(script.Contains("    " + wxString(literal) + "\r\n")) << literal;
+    // Every button choice writes a number.
+    EXPECT_TRUE(script.Contains("event press(button) {\r\n    if true {\r\n"));
+    EXPECT_TRUE(script.Contains("    if (button == 6) {\r\n"));
+    EXPECT_TRUE(script.Contains("holdtime(0, 1000)"));
+
+    // The script is kept as a fixture for the stand-in compiler.
+    const wxString golden = SourcePath("blocks/tests/golden/m2255_every_value.vsk");
+    if (std::getenv("M2200_UPDATE_GOLDEN"))
+        WriteBytes(golden, bytes);
+    else
+        EXPECT_EQ(ReadBytes(golden), bytes) << "differs from golden file m2255_every_value.vsk";
+}
+
+// The checker itself finds what breaks a script.
+TEST(VeskCheckerTest, FindsTheFaultsOfBrokenScripts)
+{
+    wxArrayString functions;
+    functions.Add("sendtext");
+    functions.Add("ticks");
+    const wxString good = "var n_x\r\nvar a_s{64}\r\n\r\nevent press(button) {\r\n"
+                          "    if (button == 3 && n_x < ticks) {\r\n        sendtext(\"a \\\"b\\\" // c\", 0)\r\n"
+                          "    }\r\n    else {\r\n        for (n_x = 1; n_x <= 10; n_x += 1) {\r\n"
+                          "            a_s = n_x\r\n        }\r\n    }\r\n}\r\n// the end\r\n";
+    EXPECT_TRUE(CheckVeskScript(good, functions).empty());
+    const char* const broken[] = {
+        "event boot() {\r\n    if ( == 0 || button == ) {\r\n    }\r\n}\r\n",
+        "event boot() {\r\n    holdtime(, 500)\r\n}\r\n",
+        "event boot() {\r\n    if (0true0) {\r\n    }\r\n}\r\n",
+        "event boot() {\r\n    n_random = 5\r\n}\r\n",
+        "event boot() {\r\n    sendtext(wait, 0)\r\n}\r\n",
+        "event boot() {\r\n    sendtext(\"open, 0)\r\n}\r\n",
+        "event boot() {\r\n    %var% = 1\r\n}\r\n",
+        "event boot() {\r\n    else {\r\n    }\r\n}\r\n",
+        "event boot() {\r\n}\r\nvar n_late\r\n",
+        "var sendtext\r\n",
+        "event boot() {\r\n",
+    };
+    for (const char* script : broken)
+        EXPECT_FALSE(CheckVeskScript(script, functions).empty()) << script;
 }
 
 } // namespace

@@ -109,6 +109,50 @@ TEST_F(TemplateTest, TextValuesAreFormattedByWhatTheyHold)
         EXPECT_EQ(Expand("say($x)", { TEXT_X }, { c.value }), c.expected) << c.value;
 }
 
+// A literal holding nothing but a placeholder ("$x") is the quoted form:
+// the value is always text, whatever it holds, unless it names a store
+// field, which is written as a text parameter's field is.
+TEST_F(TemplateTest, QuotedPlaceholdersAreAlwaysText)
+{
+    SetRegistry({ { "num", NUMBER_BIT }, { "str", STRING_BIT } });
+    struct Case {
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        { "007", "say(\"007\", 0)" },
+        { "", "say(\"\", 0)" },
+        { "-", "say(\"-\", 0)" },
+        { "12345678901", "say(\"12345678901\", 0)" },
+        { "beep", "say(\"beep\", 0)" },
+        { "true", "say(\"true\", 0)" },
+        { "(true)", "say(\"(true)\", 0)" },
+        { "a\"b\\c", "say(\"a\\\"b\\\\c\", 0)" },
+        { "\"both\"", "say(\"both\", 0)" },
+        { "$x", "say(\"$x\", 0)" },
+        { "Num", "say(n_Num, 0)" },
+        { "str", "say(a_str, 0)" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Expand("say(\"$x\", 0)", { TEXT_X }, { c.value }), c.expected) << c.value;
+
+    // A key the tool does not have reads as the empty text.
+    EXPECT_EQ(Expand("say(\"$nokey\")", {}, {}), "say(\"\")");
+    // A value ending in a backslash, or a template literal that does, hides
+    // no placeholder after it.
+    const ParamSpec speed{ "Speed", "speed", "Slow>1" };
+    EXPECT_EQ(Expand("say(\"$x\", $speed)", { TEXT_X, speed }, { "c:\\", "1" }), "say(\"c:\\\\\", 1)");
+    EXPECT_EQ(Expand("say($x, $speed)", { TEXT_X, speed }, { "c:\\", "1" }), "say(\"c:\\\\\", 1)");
+    EXPECT_EQ(Expand("say(\"a\\\\\", $speed)", { speed }, { "1" }), "say(\"a\\\\\", 1)");
+    // The form is the whole literal only.
+    EXPECT_EQ(Expand("say(\"$x \", \"$\")", { TEXT_X }, { "1" }), "say(\"$x \", \"$\")");
+    // It decides the type of the field a statement sets.
+    const ParamSpec var{ "Field", "var", "" };
+    EXPECT_EQ(Expand("$var = \"$x\"", { var, TEXT_X }, { "v", "7" }), "a_v = \"7\"");
+    SetRegistry({ { "v", 0 }, { "num", NUMBER_BIT } });
+    EXPECT_EQ(Expand("$var = \"$x\"", { var, TEXT_X }, { "v", "num" }), "n_v = n_num");
+    EXPECT_EQ(FlagsOf("v"), NUMBER_BIT);
+}
+
 TEST_F(TemplateTest, ValuesNamingVariablesUseTheirScriptNames)
 {
     SetRegistry({ { "num", NUMBER_BIT }, { "str", STRING_BIT }, { "bare", 0 }, { "track", 0 } });
@@ -122,17 +166,24 @@ TEST_F(TemplateTest, ValuesNamingVariablesUseTheirScriptNames)
     EXPECT_EQ(Expand("play($file)", { file }, { "C:\\media\\song.final.mp3" }),
               "play(\"media/song.final.mp3\")");
     EXPECT_EQ(Expand("play($file)", { file }, { "sub/dir/x.wav" }), "play(\"media/x.wav\")");
+    EXPECT_EQ(Expand("play($file)", { file }, { "/m/say \"hi\".mp3" }), "play(\"media/say \\\"hi\\\".mp3\")");
 
     const ParamSpec numberCombo{ "Time", "ms", "_>500,Long>1000" };
     EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "-20" }), "wait(-20)");
     EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "bare" }), "wait(n_bare)");
     EXPECT_EQ(FlagsOf("bare"), NUMBER_BIT);
     EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "unknown" }), "wait(n_unknown)");
+    // The checks take an empty number or a lone sign for 0; so does the script.
+    EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "" }), "wait(0)");
+    EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "-" }), "wait(0)");
+    EXPECT_EQ(Expand("wait($ms)", { numberCombo }, { "+7" }), "wait(+7)");
 
     const ParamSpec choice{ "Mode", "!mode", "Off>0,On>1" };
     EXPECT_EQ(Expand("set($mode)", { choice }, { "01x" }), "set(1)");
     const ParamSpec rangeCombo{ "Key", "code", "0~255,Enter>40" };
     EXPECT_EQ(Expand("key($code)", { rangeCombo }, { "007" }), "key(007)");
+    EXPECT_EQ(Expand("key($code)", { rangeCombo }, { "" }), "key(0)");
+    EXPECT_EQ(Expand("key($code)", { rangeCombo }, { "+" }), "key(0)");
 }
 
 TEST_F(TemplateTest, TypeTagsAndChildMarker)
@@ -189,7 +240,7 @@ TEST_F(TemplateTest, PlaceholdersAreFoundOutsideLiteralsAndExpandedOnce)
     EXPECT_EQ(NextPlaceholder("cost $"), "$");
     EXPECT_EQ(NextPlaceholder("none"), "");
 
-    EXPECT_EQ(Expand("say(\"$x\")", { TEXT_X }, { "1" }), "say(\"$x\")");
+    EXPECT_EQ(Expand("say(\"a $x\")", { TEXT_X }, { "1" }), "say(\"a $x\")");
     EXPECT_EQ(Expand("say(\"x\\\" $x\")", { TEXT_X }, { "1" }), "say(\"x\\\" $x\")");
     // Replacement is textual: the shorter placeholder found first also eats
     // the front of the longer one.
@@ -226,6 +277,13 @@ TEST_F(TemplateTest, ConstantConditionsAreFolded)
         { "say(1 == 1)", "say(1 == 1)" },
         { "iffy(1 == 1)", "iffy(1 == 1)" },
         { "beep(true)", "beeptrue" },
+        // Text literals are never folded.
+        { "say(\"(true)\", \"(false)\")", "say(\"(true)\", \"(false)\")" },
+        { "if (strequal(a_s, \"1 == 1\")) {", "if (strequal(a_s, \"1 == 1\")) {" },
+        { "if (strequal(a_s, \"\\\"\") && 2 == 2) {", "if (strequal(a_s, \"\\\"\") && true) {" },
+        { "if (1 == 1 && strequal(a_s, \"true && 0 == 0 || button == 0\")) {",
+          "if (strequal(a_s, \"true && 0 == 0 || button == 0\")) {" },
+        { "if (strequal(a_s, \"x\") || (true)) {", "if (strequal(a_s, \"x\") || true) {" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Expand(c.line, {}, {}), c.expected) << c.line;
@@ -268,6 +326,12 @@ TEST_F(TemplateTest, ConditionsOfFlowBlocks)
         { "x", "0", "y", false, { { "x", 0 }, { "y", 0 } }, "n_x == y", false, SYMBOL_BIT, 0 },
         { "x", "2", "ticks", false, { { "x", 0 } }, "n_x < ticks", false, SYMBOL_BIT, 0 },
         { "unlisted", "0", "5", false, { { "x", 0 } }, "n_unlisted == 5", false, 0, 0 },
+        // An empty number or a lone sign counts as 0.
+        { "x", "0", "", false, { { "x", 0 } }, "n_x == 0", false, NUMBER_BIT, 0 },
+        { "x", "2", "-", false, { { "x", 0 } }, "n_x < 0", false, NUMBER_BIT, 0 },
+        // A counting limit that is a text stays a (wrong but readable) text.
+        { "i", "6", "a \"b\"", true, { { "i", 0 } }, "n_i = 1; n_i <= \"a \\\"b\\\"\"; n_i += 1", true, NUMBER_BIT, 0 },
+        { "i", "6", "(true)", false, { { "i", 0 } }, "n_i <= \"(true)\"", false, NUMBER_BIT, 0 },
     };
     for (const Case& c : cases) {
         SetRegistry(c.registry);
@@ -285,7 +349,7 @@ TEST_F(TemplateTest, ConditionsOfFlowBlocks)
     // A tool without the three keys compares empty texts.
     std::unique_ptr<ToolInfo> bare(MakeTool("flow", "if", "", {}));
     SetRegistry({});
-    EXPECT_EQ(ConditionalExpression(sheet.Add(nullptr, bare.get())), "n_ == ");
+    EXPECT_EQ(ConditionalExpression(sheet.Add(nullptr, bare.get())), "n_ == 0");
 }
 
 TEST_F(TemplateTest, FindToolBlockWalksOneChain)

@@ -2,6 +2,7 @@
 #include "CodeGen.h"
 #include "DesignText.h"
 #include "Script.h"
+#include "Utf8Cases.h"
 #include "codegen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,33 @@ TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
     EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
     chmod(path.utf8_string().c_str(), 0600);
     EXPECT_EQ(ReadBytes(path), "old content\r\n");
+}
+
+TEST_F(ScriptFileTest, OnlyWellFormedUtf8ReadsAsUtf8)
+{
+    for (const Utf8Case& c : utf8_cases) {
+        const wxString path = dir.File("r.vsk");
+        WriteBytes(path, "// r.vsk\r\n//\r\n// x" + c.bytes + "y\r\n\r\n//-Begin [M2255]\r\n//-End\r\n");
+        wxString description;
+        EXPECT_EQ(ReadScript(path, &description), "[M2255]\n") << c.name;
+        EXPECT_EQ(description, ExpectedText(c, "x", "y")) << c.name;
+        // Saving what was read keeps the text.
+        ASSERT_TRUE(WriteScript(path, "M2255", sheet.root, target.tools, wxString(), description)) << c.name;
+        EXPECT_EQ(ReadScript(path, &description), "[M2255]\n");
+        EXPECT_EQ(description, ExpectedText(c, "x", "y")) << c.name;
+    }
+}
+
+TEST_F(ScriptFileTest, TextUtf8CannotHoldFailsTheWriteAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    const wxString path = dir.File("kept.vsk");
+    WriteBytes(path, "old content\r\n");
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), UnencodableText()));
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, UnencodableText(), wxString()));
+    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+    EXPECT_EQ(Listing().size(), 1u);
 }
 
 TEST(ScriptText, EncodingIsDetected)

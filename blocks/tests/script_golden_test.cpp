@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -118,6 +119,42 @@ TEST_F(ScriptGoldenTest, StringVariableAndUntypedNames)
     sheet.Add(idle, T("flow", "if"), { "a", "0", "u" });
     sheet.Add(idle, T("flow", "if"), { "u", "0", "a" });
     Check("string_var", wxString(), wxString());
+}
+
+// A chain of store fields, each typed by the comparison after it: v1 is set
+// to a number, and each if compares vK with vK+1 (K from N-1 down to 1, or
+// up), so that the type travels from v1 along the chain. Going down, one
+// more field of the chain gets its type per generation pass.
+void BuildChain(Sheet& sheet, LoadedTarget& target, int n, bool down, const char* seed)
+{
+    Block* boot = sheet.Add(nullptr, target.Tool("event", "boot"));
+    const bool text = std::string(seed) == "text";
+    sheet.Add(boot, target.Tool("compute", seed), { "v1", text ? "word" : "5" });
+    const std::string last = "v" + std::to_string(n);
+    sheet.Add(boot, target.Tool("flow", "if"), { last.c_str(), "0", last.c_str() });
+    for (int i = 1; i < n; ++i) {
+        const int k = down ? n - i : i;
+        const std::string a = "v" + std::to_string(k), b = "v" + std::to_string(k + 1);
+        sheet.Add(boot, target.Tool("flow", "if"), { a.c_str(), "0", b.c_str() });
+    }
+}
+
+TEST_F(ScriptGoldenTest, FieldTypesTravelAlongAChainDown)
+{
+    BuildChain(sheet, target, 12, true, "set");
+    Check("chain_down", wxString(), wxString());
+}
+
+TEST_F(ScriptGoldenTest, FieldTypesTravelAlongAChainUp)
+{
+    BuildChain(sheet, target, 12, false, "set");
+    Check("chain_up", wxString(), wxString());
+}
+
+TEST_F(ScriptGoldenTest, TextTypeTravelsAlongAChainDown)
+{
+    BuildChain(sheet, target, 7, true, "text");
+    Check("chain_text_down", wxString(), wxString());
 }
 
 TEST_F(ScriptGoldenTest, DescriptionWithCrLf)

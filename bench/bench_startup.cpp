@@ -1,0 +1,178 @@
+// Start-up of the blocks designer: from exec to its main window mapped on
+// the X server, against a minimal frame of the same toolkit.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_startup [runs]
+//
+// Both programs run from the folder of this one, in turns, each with a
+// home folder of its own (the designer keeps its settings there, so every
+// run but the first starts as a user's does). A run ends when the server
+// maps a top-level window of the started process (_NET_WM_PID); the
+// process is then killed.
+#include "BenchTools.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The process id a window carries, or 0.
+pid_t WindowPid(Display* display, Window window)
+{
+    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+// Waits for a top-level window of `pid` to be mapped; false after
+// `timeout` seconds.
+bool WaitForMappedWindow(Display* display, pid_t pid, double timeout)
+{
+    const BenchClock::time_point start = BenchClock::now();
+    const int fd = ConnectionNumber(display);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect
+                && WindowPid(display, event.xmap.window) == pid)
+                return true;
+        }
+        const double left = timeout - SecondsSince(start);
+        if (left <= 0)
+            return false;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        timeval tv{ long(left), long((left - long(left)) * 1e6) };
+        select(fd + 1, &set, nullptr, nullptr, &tv);
+    }
+}
+
+struct StartTime {
+    double wall = -1; // seconds from exec to the main window mapped; negative on failure
+    double cpu = 0;   // processor seconds the program used meanwhile
+};
+
+double Seconds(const timeval& tv)
+{
+    return double(tv.tv_sec) + double(tv.tv_usec) * 1e-6;
+}
+
+StartTime TimeStart(Display* display, const std::string& program, const std::string& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0)
+            env.push_back(*e);
+    env.push_back("HOME=" + home);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    char* argv[] = { path.data(), nullptr };
+
+    XSync(display, True); // drop the events of earlier runs
+    const BenchClock::time_point start = BenchClock::now();
+    pid_t pid = 0;
+    StartTime t;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return t;
+    const bool mapped = WaitForMappedWindow(display, pid, 30);
+    const double seconds = SecondsSince(start);
+    kill(pid, SIGKILL);
+    rusage usage{};
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    if (mapped) {
+        t.wall = seconds;
+        t.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || runs < 1) {
+        std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_startup [runs]\n"
+                             "(needs an X server in DISPLAY)\n");
+        return 2;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+    const std::string folder = ProgramFolder();
+    struct Program {
+        const char* label;
+        std::string path;
+        std::vector<double> times, cpu;
+    } programs[] = {
+        { "minimal frame (floor)", folder + "/bench_minimal_frame", {}, {} },
+        { "VeskBlocks", folder + "/VeskBlocks", {}, {} },
+    };
+    char home[] = "/tmp/bench-startup-XXXXXX";
+    if (!mkdtemp(home)) {
+        std::fprintf(stderr, "cannot create a home folder\n");
+        return 1;
+    }
+    for (Program& p : programs) {
+        if (access(p.path.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "%s is missing: build the project first\n", p.path.c_str());
+            return 1;
+        }
+        TimeStart(display, p.path, home); // the first run sets up the home folder and warms caches
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (Program& p : programs) {
+            const StartTime t = TimeStart(display, p.path, home);
+            if (t.wall < 0) {
+                std::fprintf(stderr, "%s mapped no window\n", p.label);
+                return 1;
+            }
+            p.times.push_back(t.wall);
+            p.cpu.push_back(t.cpu);
+        }
+    }
+    const std::string clean = std::string("rm -rf '") + home + "'";
+    if (std::system(clean.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", home);
+
+    const double floor = Median(programs[0].times), floorCpu = Median(programs[0].cpu);
+    std::printf("From exec to the main window mapped, median of %d runs (the processor time\n"
+                "the program used meanwhile beside it, which the machine's load disturbs less)\n", runs);
+    std::printf("%-24s %10s %8s %10s %8s\n", "program", "ms", "ratio", "cpu ms", "ratio");
+    for (const Program& p : programs)
+        std::printf("%-24s %10.1f %7.2fx %10.1f %7.2fx\n", p.label, Median(p.times) * 1e3, Median(p.times) / floor,
+                    Median(p.cpu) * 1e3, Median(p.cpu) / floorCpu);
+    std::printf("goal: VeskBlocks within 1.5x of the minimal frame (wall time)\n");
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "WorksheetLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// v + 0.5 truncated: the rounding of measured text widths.
+int RoundWidth(double v)
+{
+    return int(v + 0.5);
+}
+
+const Block* FirstChild(const Block* block)
+{
+    return block->m_children ? block->m_children->m_next : nullptr;
+}
+
+Block* FirstChild(Block* block)
+{
+    return block->m_children ? block->m_children->m_next : nullptr;
+}
+
+// The inflated box of a top-level block and its centre.
+struct SeparationBox {
+    wxRect rect;
+    wxPoint centre;
+};
+
+SeparationBox BoxOf(const Block* block)
+{
+    int w = 0, h = 0;
+    block->GetExtent(&w, &h);
+    const wxRect r(block->m_x - 8, block->m_y - 8, w + 16, h + 16);
+    return {r, wxPoint((2 * r.x + r.width - 1) / 2, (2 * r.y + r.height - 1) / 2)};
+}
+
+} // namespace
+
+int FaceWidth(const Block* block)
+{
+    return block->m_bitmap ? block->m_bitmap->GetWidth() : FACE_WIDTH;
+}
+
+int FaceHeight(const Block* block)
+{
+    return block->m_bitmap ? block->m_bitmap->GetHeight() : FACE_HEIGHT;
+}
+
+int NestingDepth(const Block* block)
+{
+    int depth = 0;
+    for (const Block* p = block->m_parent; p; p = p->m_parent)
+        ++depth;
+    return depth;
+}
+
+const BlockImage* BaseImageOf(const Block* block)
+{
+    const ToolInfo* tool = block->m_tool;
+    if (!tool->dragbmp2)
+        return tool->dragbmp.get();
+    const int number = block->IsFlow() ? NestingDepth(block) : block->BlockSequence();
+    return number % 2 == 0 ? tool->dragbmp2.get() : tool->dragbmp.get();
+}
+
+TailKind TailOf(const Block* block, int layoutHeight)
+{
+    if (block->IsEvent())
+        return layoutHeight > BLOCK_ROW ? TAIL_EVENT : TAIL_NONE;
+    if (block->IsFlow() && !block->IsIfElse())
+        return NestingDepth(block) % 2 == 1 ? TAIL_FLOW : TAIL_FLOW2;
+    return TAIL_NONE;
+}
+
+wxSize CalcBlockSize(const Block* block, bool widen)
+{
+    int width = FaceWidth(block);
+    int height = BLOCK_ROW;
+    const Block* child = FirstChild(block);
+    for (const Block* c = child; c; c = c->m_next) {
+        const wxSize size = CalcBlockSize(c, widen);
+        if (widen)
+            width = std::max(width, size.x);
+        height += size.y;
+    }
+    // The children sit CHILD_INDENT to the right of their parent.
+    if (widen && child)
+        width += CHILD_INDENT;
+    if (block->IsFlow()) {
+        if (!block->IsIfElse())
+            height += FLOW_TAIL_HEIGHT;
+        if (!child)
+            height += FACE_OVERLAP;
+    }
+    return wxSize(width, height);
+}
+
+void FormatBlock(Block* block, bool fromTop)
+{
+    if (fromTop) {
+        while (block->m_parent)
+            block = block->m_parent;
+    }
+    if (!block->m_parent) {
+        block = FirstChild(block);
+        if (!block)
+            return;
+    }
+    int y = BLOCK_ROW;
+    for (Block* b = block; b; b = b->m_next) {
+        b->m_x = CHILD_INDENT;
+        b->m_y = y;
+        if (Block* child = FirstChild(b))
+            FormatBlock(child, false);
+        y += CalcBlockSize(b, false).y;
+    }
+}
+
+wxPoint AbsolutePosition(const Block* block)
+{
+    wxPoint p;
+    for (const Block* b = block; b; b = b->m_parent)
+        p += wxPoint(b->m_x, b->m_y);
+    return p;
+}
+
+ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure)
+{
+    const ToolInfo* tool = block->m_tool;
+    const wxString ellipsis(wxUniChar(0x2026));
+    ParamLine line;
+    line.ellipsis = measure(ellipsis);
+    int x = tool->paramoffset;
+    for (size_t i = 0; i < tool->plabel.size(); ++i) {
+        const wxString key = i < tool->pkey.size() ? tool->pkey[i] : wxString();
+        if (key.StartsWith("*"))
+            continue; // hidden: takes no space, cannot be hit
+        ParamField field;
+        field.index = int(i);
+        if (!key.empty() && !key.StartsWith("!")) {
+            field.key = key;
+            field.keyX = x;
+            x += RoundWidth(measure(key)) + 4;
+        }
+        const wxString value = block->GetParam(i);
+        field.shown = value.empty() ? ellipsis : tool->ValueToAlias(int(i), value);
+        field.textWidth = measure(field.shown);
+        field.width = std::max(field.textWidth, line.ellipsis);
+        if (field.textWidth < line.ellipsis)
+            field.pad = double(int((line.ellipsis - field.textWidth) / 2));
+        field.boxX = x;
+        x += RoundWidth(field.width) + 16;
+        line.fields.push_back(field);
+    }
+    line.length = x - tool->paramoffset;
+    return line;
+}
+
+int WantedFaceWidth(const Block* block, const ParamLine& line)
+{
+    return block->m_tool->paramoffset + line.length + 20;
+}
+
+int ParamIndexAt(const ParamLine& line, const wxPoint& point, wxRect* field)
+{
+    if (point.y < PARAM_TOP || point.y > PARAM_HIT_BOTTOM)
+        return -1;
+    for (const ParamField& f : line.fields) {
+        const int width = RoundWidth(f.width) + 8;
+        if (point.x >= f.boxX && point.x < f.boxX + width) {
+            if (field)
+                *field = wxRect(f.boxX, PARAM_TOP, width, PARAM_BOX_HEIGHT);
+            return f.index;
+        }
+    }
+    return -1;
+}
+
+bool SeparateTopLevel(Block& root)
+{
+    const double pi = std::acos(-1.0);
+    bool movedAny = false;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (Block* a = root.m_next; a; a = a->m_next) {
+            const SeparationBox boxA = BoxOf(a);
+            for (Block* b = root.m_next; b; b = b->m_next) {
+                if (b == a)
+                    continue;
+                const SeparationBox boxB = BoxOf(b);
+                if (!boxA.rect.Intersects(boxB.rect))
+                    continue;
+                const double t = std::atan2(double(boxA.centre.y - boxB.centre.y),
+                                            double(boxA.centre.x - boxB.centre.x));
+                if (t >= -3 * pi / 4 && t < -pi / 4) {
+                    b->m_y = boxA.rect.y + boxA.rect.height + 15;
+                    moved = true;
+                } else if (t >= -pi / 4 && t < pi / 4) {
+                    b->m_x = boxA.rect.x + boxA.rect.width + 15;
+                    moved = true;
+                }
+                // Otherwise the pair is handled with the roles swapped.
+            }
+        }
+        movedAny = movedAny || moved;
+    }
+    return movedAny;
+}
+
+VirtualArea ComputeVirtualArea(const Block& root, const wxSize& clientSize)
+{
+    int minX = 0, minY = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const Block* b = root.m_next; b; b = b->m_next) {
+        int w = 0, h = 0;
+        b->GetExtent(&w, &h);
+        if (first) {
+            minX = b->m_x;
+            minY = b->m_y;
+            right = b->m_x + w;
+            bottom = b->m_y + h;
+            first = false;
+        } else {
+            minX = std::min(minX, b->m_x);
+            minY = std::min(minY, b->m_y);
+            right = std::max(right, b->m_x + w);
+            bottom = std::max(bottom, b->m_y + h);
+        }
+    }
+    VirtualArea area;
+    const int left = minX - 16, top = minY - 8;
+    if (!first) {
+        area.shift.x = left < 0 ? -left : 0;
+        area.shift.y = top < 0 ? -top : 0;
+    }
+    area.size = wxSize(std::max(right + 159, clientSize.x), std::max(bottom + 41, clientSize.y));
+    return area;
+}

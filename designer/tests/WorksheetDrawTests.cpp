@@ -1,0 +1,302 @@
+// Drawing on the worksheet: faces, bars, tails, parameter fields, marks,
+// the scroll area.
+#include "WorksheetFixture.h"
+
+#include "Images.h"
+#include "WorksheetLayout.h"
+
+#include <memory>
+
+namespace {
+
+class WorksheetDraw : public WorksheetWindow {
+protected:
+    static wxImage FaceImage(const Block* block)
+    {
+        return BitmapOf(block->m_bitmap.get()).ConvertToImage();
+    }
+    static wxImage ToolImage(const BlockImage* image) { return BitmapOf(image).ConvertToImage(); }
+    static wxImage Decoded(DesignerImage which)
+    {
+        std::unique_ptr<wxBitmap> b(LoadPngBitmap(which));
+        return b->ConvertToImage();
+    }
+    // Every opaque pixel of `part` shows in `image` at (x, y), opaque too.
+    static bool Shows(const wxImage& image, const wxImage& part, int x, int y)
+    {
+        int opaque = 0;
+        for (int py = 0; py < part.GetHeight(); ++py) {
+            for (int px = 0; px < part.GetWidth(); ++px) {
+                if (part.IsTransparent(px, py))
+                    continue;
+                ++opaque;
+                if (image.IsTransparent(x + px, y + py)
+                    || image.GetRed(x + px, y + py) != part.GetRed(px, py)
+                    || image.GetGreen(x + px, y + py) != part.GetGreen(px, py)
+                    || image.GetBlue(x + px, y + py) != part.GetBlue(px, py))
+                    return false;
+            }
+        }
+        return opaque > 0;
+    }
+    static bool SamePixel(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int by)
+    {
+        return a.GetRed(ax, ay) == b.GetRed(bx, by) && a.GetGreen(ax, ay) == b.GetGreen(bx, by)
+            && a.GetBlue(ax, ay) == b.GetBlue(bx, by);
+    }
+};
+
+TEST_F(WorksheetDraw, EventWithOneActionHasItsTailAt52)
+{
+    const ToolInfo* boot = Tool("event", "boot");
+    Load(Line(boot, 32, 32, 1) + Line(Tool("action", "beep"), 0, 0, 0, {"880", "200"})
+         + Line(boot, 400, 32, 0));
+    const Block* event = TopLevel()[0];
+    EXPECT_EQ(FaceHeight(event), 58);
+    EXPECT_TRUE(Shows(FaceImage(event), Decoded(IMG_MARK_EVENT_TAIL), 0, 52));
+    // The bar runs down the left side between the row and the tail.
+    const wxImage face = FaceImage(event);
+    const wxImage base = ToolImage(boot->dragbmp.get());
+    for (int y : {32, 40, 51})
+        EXPECT_TRUE(SamePixel(face, 3, y, base, 3, 26 + (y - 27) % 5)) << y;
+
+    const Block* lone = TopLevel()[1];
+    EXPECT_EQ(FaceHeight(lone), 32); // no tail
+    EXPECT_EQ(CalcBlockSize(lone, false).y, 26);
+}
+
+TEST_F(WorksheetDraw, NestedFlowBlocksAlternateShadesAndTails)
+{
+    const ToolInfo* loop = Tool("flow", "loop");
+    const ToolInfo* iftool = Tool("flow", "if");
+    Load(Line(Tool("event", "boot"), 32, 32, 1) + Line(loop, 0, 0, 1, {"i", "6", "10"})
+         + Line(iftool, 0, 0, 0, {"i", "0", "5"}));
+    const Block* outer = Children(TopLevel()[0])[0];
+    const Block* inner = Children(outer)[0];
+    const int outerHeight = CalcBlockSize(outer, false).y;
+    EXPECT_EQ(CalcBlockSize(inner, false).y, 44);
+    EXPECT_EQ(outerHeight, 26 + 44 + 12);
+
+    const wxImage outerFace = FaceImage(outer), innerFace = FaceImage(inner);
+    EXPECT_TRUE(SamePixel(outerFace, 12, 12, ToolImage(loop->dragbmp.get()), 12, 12));
+    EXPECT_TRUE(SamePixel(innerFace, 12, 12, ToolImage(iftool->dragbmp2.get()), 12, 12));
+    EXPECT_FALSE(SamePixel(innerFace, 12, 12, ToolImage(iftool->dragbmp.get()), 12, 12));
+    EXPECT_TRUE(Shows(outerFace, Decoded(IMG_MARK_FLOW_TAIL), 0, outerHeight - 12));
+    EXPECT_TRUE(Shows(innerFace, Decoded(IMG_MARK_FLOW_TAIL2), 0, 44 - 12));
+    EXPECT_FALSE(Shows(innerFace, Decoded(IMG_MARK_FLOW_TAIL), 0, 44 - 12));
+}
+
+TEST_F(WorksheetDraw, IfFollowedByElseHasNoTail)
+{
+    const ToolInfo* iftool = Tool("flow", "if");
+    const ToolInfo* elsetool = Tool("flow", "else");
+    Load(Line(Tool("event", "boot"), 32, 32, 2) + Line(iftool, 0, 0, 0, {"a", "0", "1"})
+         + Line(elsetool, 0, 0, 0));
+    const std::vector<Block*> chain = Children(TopLevel()[0]);
+    EXPECT_EQ(FaceHeight(chain[0]), 32 + 6);
+    EXPECT_EQ(chain[1]->m_y, chain[0]->m_y + 32);
+    EXPECT_EQ(FaceHeight(chain[1]), 44 + 6);
+    EXPECT_TRUE(Shows(FaceImage(chain[1]), Decoded(IMG_MARK_FLOW_TAIL), 0, 32));
+}
+
+// The face ends 8 pixels after the last value box plus 20, and the hit
+// band is rows 4 to 17 of the boxes.
+TEST_F(WorksheetDraw, FacesAreStretchedForTheirTexts)
+{
+    const ToolInfo* beep = Tool("action", "beep");
+    const ToolInfo* boot = Tool("event", "boot");
+    Load(Line(boot, 32, 32, 2) + Line(beep, 0, 0, 0, {"880", "200"})
+         + Line(beep, 0, 0, 0, {"1760", "123456789012345678901234567890"}));
+    for (Block* block : Children(TopLevel()[0])) {
+        const int w = FaceWidth(block);
+        EXPECT_GT(w, 160);
+        EXPECT_EQ(frame->BlockParamIndex(block, wxPoint(w - 29, 10)), 1);
+        EXPECT_EQ(frame->BlockParamIndex(block, wxPoint(w - 28, 10)), -1);
+        wxRect field;
+        const int first = frame->BlockParamIndex(block, wxPoint(beep->paramoffset + 1, 10), &field);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(field.x, beep->paramoffset); // "!pitch" shows no key
+        EXPECT_EQ(field.y, 4);
+        EXPECT_EQ(field.height, 17);
+        for (int y : {4, 17})
+            EXPECT_EQ(frame->BlockParamIndex(block, wxPoint(field.x + 2, y)), 0) << y;
+        for (int y : {3, 18, 20})
+            EXPECT_EQ(frame->BlockParamIndex(block, wxPoint(field.x + 2, y)), -1) << y;
+    }
+    const std::vector<Block*> chain = Children(TopLevel()[0]);
+    EXPECT_GT(FaceWidth(chain[1]), FaceWidth(chain[0]));
+    // Without parameters the face holds the caption and 20 pixels, and
+    // keeps at least the tool's width.
+    Load(Line(boot, 32, 32, 0) + Line(Tool("event", "audioend"), 300, 32, 0));
+    EXPECT_EQ(FaceWidth(TopLevel()[0]), std::max(boot->paramoffset + 20, 160));
+    EXPECT_EQ(FaceWidth(TopLevel()[1]), std::max(Tool("event", "audioend")->paramoffset + 20, 160));
+}
+
+// A caption that reaches into the stretched columns keeps all its pixels,
+// and the body around it runs on without the tool picture's corner.
+TEST_F(WorksheetDraw, LongCaptionsSurviveTheStretch)
+{
+    const ToolInfo* release = Tool("event", "release");
+    Load(Line(release, 32, 32, 0, {"2"}));
+    const int captionEnd = release->paramoffset - 12;
+    ASSERT_GT(captionEnd, 115) << "the caption is too short to test this";
+    const wxImage face = FaceImage(TopLevel()[0]);
+    const wxImage base = ToolImage(release->dragbmp.get());
+    const wxImage plain = Decoded(IMG_TOOL_EVENT_FACE);
+    int text = 0;
+    for (int y = 0; y < 26; ++y) {
+        for (int x = 115; x < std::min(captionEnd, 160); ++x) {
+            if (SamePixel(base, x, y, plain, x, y))
+                continue;
+            ++text;
+            EXPECT_TRUE(SamePixel(face, x, y, base, x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(text, 10);
+    // The top edge is straight from the unstretched body to the end piece.
+    for (int x = 115; x < FaceWidth(TopLevel()[0]) - 45; ++x)
+        EXPECT_TRUE(SamePixel(face, x, 1, face, 100, 1)) << x;
+}
+
+// Black value texts lie on white boxes and must stay visible: the face's
+// mask is made before they are drawn.
+TEST_F(WorksheetDraw, ValueTextsAreOpaque)
+{
+    Load(Line(Tool("event", "press"), 32, 32, 0, {"5"}));
+    Block* event = TopLevel()[0];
+    wxRect field;
+    ASSERT_EQ(frame->BlockParamIndex(event, wxPoint(Tool("event", "press")->paramoffset + 2, 8),
+                                     &field),
+              0);
+    const wxImage face = FaceImage(event);
+    int black = 0, white = 0;
+    for (int y = field.y + 1; y < field.y + field.height - 1; ++y) {
+        for (int x = field.x + 1; x < field.GetRight(); ++x) {
+            ASSERT_FALSE(face.IsTransparent(x, y)) << x << "," << y;
+            black += face.GetRed(x, y) == 0 && face.GetGreen(x, y) == 0 && face.GetBlue(x, y) == 0;
+            white += face.GetRed(x, y) == 255 && face.GetGreen(x, y) == 255;
+        }
+    }
+    EXPECT_GT(black, 5);
+    EXPECT_GT(white, 20);
+}
+
+// A value replaced by a narrower one leaves nothing of the old text behind,
+// also when the face keeps its width.
+TEST_F(WorksheetDraw, ChangedValueLeavesNoTraces)
+{
+    const ToolInfo* boot = Tool("event", "boot");
+    const ToolInfo* wait = Tool("action", "wait");
+    Load(Line(boot, 32, 32, 1) + Line(wait, 0, 0, 0, {"77"}) + Line(boot, 400, 32, 1)
+         + Line(wait, 0, 0, 0, {"7"}));
+    Block* changed = Children(TopLevel()[0])[0];
+    Block* fresh = Children(TopLevel()[1])[0];
+    ASSERT_EQ(FaceWidth(changed), 160);
+    changed->SetParam(0, "7");
+    frame->UpdateBitmapParams(changed);
+    const wxImage a = FaceImage(changed), b = FaceImage(fresh);
+    ASSERT_EQ(a.GetSize(), b.GetSize());
+    int differing = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            differing += !SamePixel(a, x, y, b, x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(WorksheetDraw, FocusFrameAndWarningMark)
+{
+    Load(Line(Tool("event", "press"), 32, 32, 1, {"1"})
+         + Line(Tool("action", "beep"), 0, 0, 0, {"1760", "123456789012345678901234567890"}));
+    Block* action = Children(TopLevel()[0])[0];
+    frame->SetBlockFocus(action, false);
+    ASSERT_TRUE(frame->BlockFocusMark);
+    EXPECT_EQ(frame->BlockFocusMark->GetSize(), wxSize(FaceWidth(action), 32));
+    const wxImage focus = Decoded(IMG_FOCUS_ACTION);
+    const wxImage mark = frame->BlockFocusMark->ConvertToImage();
+    // Both ends are the source's halves; the middle repeats it.
+    EXPECT_TRUE(Shows(mark, focus.GetSubImage(wxRect(0, 0, 80, 32)), 0, 0));
+    EXPECT_TRUE(Shows(mark, focus.GetSubImage(wxRect(80, 0, 80, 32)), mark.GetWidth() - 80, 0));
+
+    action->m_warning = "Something is wrong";
+    const wxPoint at = AbsolutePosition(action);
+    const wxImage sheet = RenderSheet(wxSize(800, 200));
+    EXPECT_TRUE(Shows(sheet, Decoded(IMG_MARK_ERROR), at.x, at.y));
+    // The focus frame's right end lies over the face's right end.
+    EXPECT_TRUE(Shows(sheet, focus.GetSubImage(wxRect(80, 0, 80, 32)),
+                      at.x + mark.GetWidth() - 80, at.y));
+
+    frame->SetBlockFocus(nullptr, false);
+    EXPECT_FALSE(frame->BlockFocusMark);
+    // An "else" block and a flow block take their own frames.
+    Load(Line(Tool("event", "boot"), 32, 32, 2) + Line(Tool("flow", "if"), 0, 0, 0, {"a", "0", "1"})
+         + Line(Tool("flow", "else"), 0, 0, 0));
+    const std::vector<Block*> chain = Children(TopLevel()[0]);
+    frame->SetBlockFocus(chain[1], false);
+    EXPECT_TRUE(Shows(frame->BlockFocusMark->ConvertToImage(),
+                      Decoded(IMG_FOCUS_ELSE).GetSubImage(wxRect(0, 0, 80, 32)), 0, 0));
+    frame->SetBlockFocus(chain[0], false);
+    EXPECT_TRUE(Shows(frame->BlockFocusMark->ConvertToImage(),
+                      Decoded(IMG_FOCUS_FLOW).GetSubImage(wxRect(0, 0, 80, 32)), 0, 0));
+    frame->SetBlockFocus(TopLevel()[0], false);
+    EXPECT_TRUE(Shows(frame->BlockFocusMark->ConvertToImage(),
+                      Decoded(IMG_FOCUS_EVENT).GetSubImage(wxRect(0, 0, 80, 32)), 0, 0));
+}
+
+TEST_F(WorksheetDraw, ScrollAreaAndMargins)
+{
+    const ToolInfo* boot = Tool("event", "boot");
+    // The client size before any scroll bar shows.
+    const wxSize client = frame->m_worksheet->GetClientSize();
+    Load(Line(boot, 5, 2, 0) + Line(boot, 300, 100, 0));
+    EXPECT_EQ(wxPoint(TopLevel()[0]->m_x, TopLevel()[0]->m_y), wxPoint(16, 8));
+    EXPECT_EQ(wxPoint(TopLevel()[1]->m_x, TopLevel()[1]->m_y), wxPoint(311, 106));
+    const int w = FaceWidth(TopLevel()[0]);
+    // Measured before the blocks moved into the margins.
+    EXPECT_EQ(frame->m_worksheet->GetVirtualSize(),
+              wxSize(std::max(300 + w + 159, client.x), std::max(132 + 41, client.y)));
+
+    Load(Line(boot, 2000, 1500, 0));
+    EXPECT_EQ(frame->m_worksheet->GetVirtualSize(), wxSize(2000 + w + 159, 1532 + 41));
+    Load(wxString());
+    EXPECT_EQ(frame->m_worksheet->GetVirtualSize(), frame->m_worksheet->GetClientSize());
+    EXPECT_GT(client.x, 159);
+    EXPECT_GT(client.y, 41);
+}
+
+// A program of an event with an if/else and actions inside it: chains are
+// stacked without gaps, and with DESIGNER_SCREENSHOT_DIR set a picture of
+// the screen is saved for a look by eye.
+TEST_F(WorksheetDraw, ProgramOfAnEventWithIfElse)
+{
+    const ToolInfo* press = Tool("event", "press");
+    const ToolInfo* iftool = Tool("flow", "if");
+    const ToolInfo* elsetool = Tool("flow", "else");
+    const ToolInfo* wait = Tool("action", "wait");
+    const ToolInfo* beep = Tool("action", "beep");
+    const ToolInfo* key = Tool("action", "key");
+    Load(Line(press, 32, 32, 4, {"1"}) + Line(key, 0, 0, 0, {"40", "0"})
+         + Line(iftool, 0, 0, 2, {"counter", "2", "10"}) + Line(wait, 0, 0, 0, {"500"})
+         + Line(beep, 0, 0, 0, {"880", "200"}) + Line(elsetool, 0, 0, 1)
+         + Line(wait, 0, 0, 0, {"1000"}) + Line(key, 0, 0, 0, {"4", "1"}));
+
+    std::function<void(const Block*)> checkChain = [&](const Block* parent) {
+        int y = 26;
+        for (const Block* b : Children(parent)) {
+            EXPECT_EQ(wxPoint(b->m_x, b->m_y), wxPoint(8, y)) << b->m_tool->key;
+            EXPECT_EQ(FaceHeight(b), CalcBlockSize(b, false).y + 6) << b->m_tool->key;
+            y += CalcBlockSize(b, false).y;
+            checkChain(b);
+        }
+        if (!Children(parent).empty()) {
+            const int tail = parent->IsFlow() && !parent->IsIfElse() ? 12 : 0;
+            EXPECT_EQ(CalcBlockSize(parent, false).y, y + tail);
+        }
+    };
+    checkChain(TopLevel()[0]);
+
+    frame->SetBlockFocus(Children(TopLevel()[0])[1], false);
+    frame->m_worksheet->Refresh();
+    Screenshot("program");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// Helpers of the worksheet tests: tools and blocks without windows for the
+// layout and drop rules, and a main window with the shipped M2255 target
+// whose worksheet is driven through its handlers.
+#pragma once
+
+#include "DesignerFixture.h"
+
+#include "Block.h"
+#include "ToolInfo.h"
+
+#include <wx/bitmap.h>
+
+#include <memory>
+#include <vector>
+
+// A face image of a given size (no pixels).
+class FakeImage : public BlockImage {
+public:
+    FakeImage(int w, int h) : m_w(w), m_h(h) {}
+    int GetWidth() const override { return m_w; }
+    int GetHeight() const override { return m_h; }
+
+private:
+    int m_w, m_h;
+};
+
+// Tools and blocks of a small made-up target, for the rules that need no
+// window. Tools of every category but "event" have a second shade.
+class BlockTreeBuilder {
+public:
+    BlockTreeBuilder();
+    ~BlockTreeBuilder();
+
+    ToolInfo* Tool(const wxString& category, const wxString& key);
+    // A new block of a tool, appended to the top-level chain at (x, y).
+    Block* Top(ToolInfo* tool, int x = 0, int y = 0);
+    // A new block appended as the last child of `parent`.
+    Block* Child(Block* parent, ToolInfo* tool);
+    // Gives a block a face image of that size.
+    static void Face(Block* block, int w, int h);
+
+    Block root;
+    ToolInfo* event;  // "event:press"
+    ToolInfo* single; // "event:audioend", single instance
+    ToolInfo* action; // "action:wait"
+    ToolInfo* store;  // "compute:set"
+    ToolInfo* iftool; // "flow:if"
+    ToolInfo* elsetool;
+    ToolInfo* loop;
+
+private:
+    ToolInfo tools_;
+};
+
+// The main window with the M2255 target, shown; its timer's events do not
+// reach it, so that the tests give the ticks themselves.
+class WorksheetWindow : public DesignerFixture {
+protected:
+    void SetUp() override;
+
+    const ToolInfo* Tool(const wxString& category, const wxString& key) const;
+    // The palette control of a tool.
+    wxWindow* PaletteControl(const ToolInfo* tool) const;
+
+    // A block line of design text.
+    static wxString Line(const ToolInfo* tool, int x, int y, int children,
+                         const std::vector<wxString>& values = {});
+    // Rebuilds the worksheet from block lines, laid out and rendered as
+    // after loading a script.
+    void Load(const wxString& designText);
+    // The top-level blocks and the chain below a block.
+    std::vector<Block*> TopLevel() const;
+    static std::vector<Block*> Children(const Block* block);
+
+    // Mouse events sent to the handlers. Positions are unscrolled
+    // worksheet positions or main-window client positions.
+    wxMouseEvent SheetEvent(wxEventType type, const wxPoint& sheet, int buttons = 0,
+                            bool control = false) const;
+    wxMouseEvent FrameEvent(wxEventType type, const wxPoint& client, bool leftDown) const;
+    wxPoint SheetToFrame(const wxPoint& sheet) const;
+
+    // Drags a tool from its palette and releases it with the image's
+    // top-left at `sheet` (the grab point is 20, 10 inside the image).
+    void DropTool(const ToolInfo* tool, const wxPoint& sheet);
+    // Presses on the worksheet at `from`, moves to `to` (starting a move
+    // or copy of the block under `from`) and releases there.
+    void MoveBlock(const wxPoint& from, const wxPoint& to, bool copy = false);
+    // Timer ticks.
+    void Tick(int count = 1);
+    // The design text of the worksheet.
+    wxString Design() const;
+
+    // What the worksheet shows, drawn by its paint code into a bitmap.
+    wxImage RenderSheet(const wxSize& size) const;
+    // Saves a picture of the screen when DESIGNER_SCREENSHOT_DIR is set.
+    void Screenshot(const wxString& name);
+    void ShowAndSettle();
+
+    wxEvtHandler timerSink;
+};
