@@ -306,6 +306,22 @@ TEST_F(WorksheetInput, AMoveStartsFifteenPixelsFromThePress)
     frame->ResetDrag();
 }
 
+TEST_F(WorksheetInput, ClosingDuringAMoveKeepsTheMovedBlock)
+{
+    LoadTwoEvents();
+    const wxString before = Design();
+    const wxPoint press = OnCaption(Children(TopLevel()[0])[0]);
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, press, 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent far = SheetEvent(wxEVT_MOTION, press + wxPoint(40, 0), 1);
+    frame->OnPanelMouseEvent(far);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    frame->CancelDrag(); // what closing the window does first
+    EXPECT_FALSE(frame->IsDragUnderWay());
+    EXPECT_FALSE(frame->HasCapture());
+    EXPECT_EQ(Design(), before);
+}
+
 TEST_F(WorksheetInput, ControlCopiesABlockWithItsChildren)
 {
     Load(Line(Tool("event", "press"), 32, 32, 1, {"1"})
