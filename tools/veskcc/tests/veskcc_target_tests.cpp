@@ -198,11 +198,6 @@ TEST_F(ShippedTemplatesTest, EveryConditionOfTheFlowTools)
                     // Counting needs a store field as counter and a number as limit.
                     if (counting && (IsSysFunc(var) || wxString(value) == "yes please"))
                         continue;
-                    // A query compared with a store field: the generator writes
-                    // the field's bare name ("ticks() == count"), which names
-                    // no declared field; the compiler rightly refuses it.
-                    if (IsSysFunc(var) && (wxString(value) == kNumberField || wxString(value) == kCounter))
-                        continue;
                     Block* block = Add(press, flow, { { "var", var }, { "oper", op }, { "value", value } });
                     Add(block, Tool("action", "beep"));
                     if (flow->IsIf())
