@@ -77,6 +77,19 @@ TEST_F(ShippedTargetTest, SettingsAreThoseOfTheDongle)
     ASSERT_NE(target.shared.next, nullptr);
     EXPECT_EQ(target.shared.next->name, "Volume");
     EXPECT_EQ(target.shared.next->qualifier, "Channel");
+
+    // [SysFunc], which the compiler reads, gives the argument kinds of
+    // exactly the SysFunc names.
+    const IniFile file(ShippedTargetPath());
+    wxArrayString described;
+    for (int i = 0; !file.GetKey("SysFunc", i).empty(); ++i)
+        described.Add(file.GetKey("SysFunc", i));
+    EXPECT_EQ(described, settings.sysfuncs);
+    for (const wxString& name : settings.sysfuncs) {
+        const wxString kinds = file.GetString("SysFunc", name, "?");
+        for (const wxString& kind : wxSplit(kinds, ','))
+            EXPECT_TRUE(kind == "number" || kind == "text" || kind == "field") << name << "=" << kinds;
+    }
 }
 
 TEST_F(ShippedTargetTest, ToolsAreConsistent)

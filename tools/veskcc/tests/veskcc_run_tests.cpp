@@ -321,8 +321,10 @@ TEST_F(VeskccRunTest, FatalErrorsNameTheirFileAtLineZero)
     mkdir(folder.File("adir.vsk").c_str(), 0700);
     WriteFileBytes(folder.File("noevents.vtd"), "[Settings]\nSysFunc=wait\n");
     WriteFileBytes(folder.File("badheader.vtd"), "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot(\n");
-    WriteFileBytes(folder.File("unknownfunc.vtd"),
-                   "[Settings]\nSysFunc=wait flash\n[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
+    // The kinds of every function come from the file: wait, which the
+    // shipped target describes, is no exception.
+    WriteFileBytes(folder.File("unknownfunc.vtd"), "[Settings]\nSysFunc=wait flash\n[SysFunc]\nflash=number\n"
+                                                   "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
     WriteFileBytes(folder.File("badkind.vtd"), "[Settings]\nSysFunc=flash\n[SysFunc]\nflash=number,colour\n"
                                                "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
     const struct {
@@ -363,6 +365,10 @@ TEST_F(VeskccRunTest, FatalErrorsNameTheirFileAtLineZero)
         }
     }
     EXPECT_EQ(ReadFileBytes(folder.File("good.vsk")), "event boot() {\n}\n") << "the script is kept";
+
+    // The fault names the function whose kinds are missing.
+    const VeskccRun run = RunVeskcc({ "-Tunknownfunc.vtd", "good.vsk" }, folder.path);
+    EXPECT_NE(run.err.find("'wait' has no line in the [SysFunc] section"), std::string::npos) << run.err;
 }
 
 TEST_F(VeskccRunTest, CommandLineForms)
