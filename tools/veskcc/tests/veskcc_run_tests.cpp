@@ -3,6 +3,7 @@
 // fatal errors, the compiled file and its header, and the same bytes for
 // the same program.
 #include "CompilerOptions.h"
+#include "Utf8Cases.h"
 #include "m2200device.h"
 #include "veskcc_process.h"
 
@@ -202,6 +203,31 @@ TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(ReadFileBytes(jobs[i].folder + "/out.zkv").empty()) << "no compiled file after an error";
     }
+}
+
+// Text literals are checked by the project's one UTF-8 check: every
+// malformed form is error 29 on its line, well-formed characters of every
+// length pass. Outside a literal any of them is a character out of place,
+// and a well-formed one is named as it is written.
+TEST_F(VeskccRunTest, TextLiteralsHoldOnlyWellFormedUtf8)
+{
+    std::string script = "event boot() {\n";
+    Expected expected;
+    int line = 1;
+    for (const Utf8Case& c : utf8_cases) {
+        script += "    sendtext(\"<" + c.bytes + ">\", 0)\n";
+        if (!c.wellFormed)
+            expected.emplace_back(line + 1, 29);
+        ++line;
+    }
+    for (const Utf8Case& c : utf8_cases) {
+        script += "    wait(" + c.bytes + ")\n";
+        expected.emplace_back(++line, 102);
+    }
+    script += "}\n";
+    const VeskccRun run = Compile(script);
+    EXPECT_EQ(ReadDiagnostics(run.err), expected) << run.err << ShowScript(script);
+    EXPECT_NE(run.err.find("'\xE2\x82\xAC' may only stand inside a text literal"), std::string::npos) << run.err;
 }
 
 TEST_F(VeskccRunTest, DiagnosticLinesHaveTheDocumentedForm)
