@@ -499,30 +499,34 @@ wxString ConditionalExpression(Block* block, bool* counting)
     else
         cls = CLASS_TEXT;
 
+    // A query on the left is no field: it takes no type and keeps its
+    // name. A field on the right is a field all the same, written by its
+    // script name, or the condition would name a field that no declaration
+    // gives ("ticks() == count").
     bool valueIsStringVar = false;
-    if (!sysfunc) {
-        const int varIndex = FindVariable(var);
-        const int valueIndex = cls == CLASS_SYMBOL ? FindVariable(value) : -1;
-        // A counting loop runs up to a number: a field named as its limit
-        // is a number field, and must be written by its script name, or the
-        // loop would refer to a name that no declaration gives.
-        const int limitIndex = countingForm && !IsNumericText(value) ? FindVariable(value) : -1;
-        if (limitIndex >= 0) {
-            AddBit(limitIndex, 1u << VTYPE_NUMBER);
+    const int varIndex = sysfunc ? -1 : FindVariable(var);
+    const int valueIndex = cls == CLASS_SYMBOL ? FindVariable(value) : -1;
+    // A counting loop runs up to a number: a field named as its limit
+    // is a number field, and must be written by its script name, or the
+    // loop would refer to a name that no declaration gives.
+    const int limitIndex = countingForm && !IsNumericText(value) ? FindVariable(value) : -1;
+    if (limitIndex >= 0) {
+        AddBit(limitIndex, 1u << VTYPE_NUMBER);
+        value = wxS("n_") + value;
+    }
+    if (valueIndex >= 0) {
+        if (varIndex >= 0)
+            AddVariableBits(valueIndex, VariableBits(varIndex) & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING)));
+        if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
             value = wxS("n_") + value;
+            cls = CLASS_NUMBER;
+        } else if (HasBit(valueIndex, 1u << VTYPE_STRING)) {
+            value = wxS("a_") + value;
+            cls = CLASS_TEXT;
+            valueIsStringVar = true;
         }
-        if (valueIndex >= 0) {
-            if (varIndex >= 0)
-                AddVariableBits(valueIndex, VariableBits(varIndex) & ((1u << VTYPE_NUMBER) | (1u << VTYPE_STRING)));
-            if (HasBit(valueIndex, 1u << VTYPE_NUMBER)) {
-                value = wxS("n_") + value;
-                cls = CLASS_NUMBER;
-            } else if (HasBit(valueIndex, 1u << VTYPE_STRING)) {
-                value = wxS("a_") + value;
-                cls = CLASS_TEXT;
-                valueIsStringVar = true;
-            }
-        }
+    }
+    if (!sysfunc) {
         AddBit(varIndex, 1u << cls);
         var = (cls == CLASS_TEXT ? wxS("a_") : wxS("n_")) + var;
     }

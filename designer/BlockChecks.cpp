@@ -20,10 +20,14 @@ const wxString WarnConflictingEvent = wxT("Another event exists which conflicts 
 
 namespace {
 
-// The warning for one value, or the empty text when it passes.
-wxString CheckValue(const ToolInfo& tool, size_t i, const wxString& v,
-                    const wxArrayString& variables)
+// The warning for value i of the block, or the empty text when it passes.
+// Store-field names are tested as the grid and the editors test them: a
+// reserved name of the target is no field name (the script would take it
+// for the function), except where a condition calls a query.
+wxString CheckValue(const Block& block, size_t i, const wxArrayString& variables)
 {
+    const ToolInfo& tool = *block.m_tool;
+    const wxString& v = block.m_params[i];
     const int type = tool.ParameterType(int(i));
     if (v.empty())
         return type == PTYPE_STRING ? wxString() : WarnEmptyParameter;
@@ -37,11 +41,11 @@ wxString CheckValue(const ToolInfo& tool, size_t i, const wxString& v,
         // lookup is case-sensitive, as the script language is.
         return variables.Index(v, true) == wxNOT_FOUND ? WarnFileFieldNeverSet : wxString();
     case PTYPE_STRING_COMBO:
-        if (StripKeyPrefix(tool.pkey[i]).Left(3).CmpNoCase("var") == 0 && !IsValidName(v))
+        if (StripKeyPrefix(tool.pkey[i]).Left(3).CmpNoCase("var") == 0 && !block.HasValidFieldName(i))
             return WarnInvalidStoreName;
         return wxString();
     case PTYPE_NUMBER_COMBO:
-        return IsNumericText(v) || IsValidName(v) ? wxString() : WarnNotNumberNorName;
+        return IsNumericText(v) || IsStoreFieldName(v) ? wxString() : WarnNotNumberNorName;
     default:
         return wxString(); // checked when entered
     }
@@ -55,10 +59,9 @@ int CheckChainParameters(Block* head, const wxArrayString& variables)
     for (Block* block = head ? head->m_next : nullptr; block; block = block->m_next) {
         if (!block->m_tool)
             continue;
-        const ToolInfo& tool = *block->m_tool;
-        const size_t n = std::min(block->m_params.size(), tool.pmask.size());
+        const size_t n = std::min(block->m_params.size(), block->m_tool->pmask.size());
         for (size_t i = 0; i < n; ++i) {
-            const wxString warning = CheckValue(tool, i, block->m_params[i], variables);
+            const wxString warning = CheckValue(*block, i, variables);
             if (!warning.empty()) {
                 block->SetWarning(warning);
                 ++count;

@@ -12,8 +12,8 @@
 extern const wxString WarnEmptyParameter;      // a value other than text is empty
 extern const wxString WarnFileMissing;         // file value: no file, no valid name
 extern const wxString WarnFileFieldNeverSet;   // file value names no store field
-extern const wxString WarnInvalidStoreName;    // "var" string combo: not a valid name
-extern const wxString WarnNotNumberNorName;    // number combo: neither
+extern const wxString WarnInvalidStoreName;    // "var" string combo: no store-field name
+extern const wxString WarnNotNumberNorName;    // number combo: no number, no store-field name
 extern const wxString WarnConflictingEvent;    // same tool and values as an earlier one
 
 // Parameter checks of every block after `head` in its chain and, recursively,

@@ -191,6 +191,9 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
 
 void ZDFrame::OnClose(wxCloseEvent& event)
 {
+    // A block being moved is out of the tree: put it back before the design
+    // is offered for saving.
+    CancelDrag();
     const int answer = AskSaveChanges(false);
     if (answer == wxCANCEL && event.CanVeto()) {
         event.Veto();

@@ -100,6 +100,9 @@ public:
     // Forgets any drag state; a drag or flight under way ends: its image
     // goes, the mouse capture is released and the insertion mark removed.
     void ResetDrag();
+    // Ends a drag or a flight back as if the drop had been refused at once:
+    // a moved block is back where it was, nothing else changes.
+    void CancelDrag();
     // True from the start of a drag until its drop or the end of its flight
     // back; commands that change or read the block tree do nothing then.
     bool IsDragUnderWay() const;

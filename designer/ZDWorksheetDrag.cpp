@@ -255,6 +255,16 @@ void ZDFrame::FlightStep()
     }
 }
 
+void ZDFrame::CancelDrag()
+{
+    if (!IsDragUnderWay())
+        return;
+    const bool restore = !DragBlockData.empty();
+    ResetDrag();
+    if (restore)
+        UndoStep();
+}
+
 void ZDFrame::OnDragCaptureLost()
 {
     // Something else took the mouse: the drag ends as a refused drop that

@@ -2,6 +2,7 @@
 // boot functions.
 #include "CodeGen.h"
 #include "Names.h"
+#include "Script.h"
 #include "codegen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,31 @@ TEST_F(GeneratorTest, FlowBlocksBecomeStatements)
     EXPECT_EQ(counting->m_firstline, 9);
     EXPECT_EQ(counting->m_lastline, 10);
     EXPECT_EQ(nothing->m_firstline, 0); // an empty template writes nothing
+}
+
+// A condition on a query compares it with a store field: the field is
+// declared and written by its script name, as against any other left side.
+TEST_F(GeneratorTest, FieldComparedWithAQueryIsDeclaredAndNamed)
+{
+    Block* idle = sheet.Add(nullptr, T("event", "idle"));
+    sheet.Add(idle, T("compute", "set"), { "count", "5" });
+    sheet.Add(idle, T("compute", "text"), { "name", "x" });
+    sheet.Add(idle, T("flow", "if"), { "ticks", "0", "count" });
+    sheet.Add(idle, T("flow", "loop"), { "Playing", "1", "Count" });
+    sheet.Add(idle, T("flow", "if"), { "ticks", "1", "name" });
+    // Fields that nothing else types become numbers.
+    sheet.Add(idle, T("flow", "if"), { "ticks", "2", "limit" });
+    sheet.Add(idle, T("flow", "loop"), { "limit", "6", "3" });
+
+    TempDir dir;
+    const wxString path = dir.File("query.vsk");
+    ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+    const std::string bytes = ReadBytes(path);
+    const wxString script = wxString::FromUTF8(bytes.data(), bytes.size());
+    for (const char* line : { "var n_count\r\n", "var a_name{100}\r\n", "var n_limit\r\n",
+                              "    if (ticks() == n_count) {\r\n", "    while (Playing() != n_Count) {\r\n",
+                              "    if (!strequal(ticks(), a_name)) {\r\n", "    if (ticks() < n_limit) {\r\n" })
+        EXPECT_TRUE(script.Contains(line)) << line << "\n" << script;
 }
 
 TEST_F(GeneratorTest, UnknownFlowKeyGivesAnEmptyRange)

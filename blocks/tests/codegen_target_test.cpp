@@ -77,6 +77,19 @@ TEST_F(ShippedTargetTest, SettingsAreThoseOfTheDongle)
     ASSERT_NE(target.shared.next, nullptr);
     EXPECT_EQ(target.shared.next->name, "Volume");
     EXPECT_EQ(target.shared.next->qualifier, "Channel");
+
+    // [SysFunc], which the compiler reads, gives the argument kinds of
+    // exactly the SysFunc names.
+    const IniFile file(ShippedTargetPath());
+    wxArrayString described;
+    for (int i = 0; !file.GetKey("SysFunc", i).empty(); ++i)
+        described.Add(file.GetKey("SysFunc", i));
+    EXPECT_EQ(described, settings.sysfuncs);
+    for (const wxString& name : settings.sysfuncs) {
+        const wxString kinds = file.GetString("SysFunc", name, "?");
+        for (const wxString& kind : wxSplit(kinds, ','))
+            EXPECT_TRUE(kind == "number" || kind == "text" || kind == "field") << name << "=" << kinds;
+    }
 }
 
 TEST_F(ShippedTargetTest, ToolsAreConsistent)
@@ -229,12 +242,46 @@ bool IsFieldParameter(const ToolInfo& tool, size_t index)
     return StripKeyPrefix(tool.pkey[index]).Lower().StartsWith("var");
 }
 
+// A system function of the shipped target that takes arguments, by the
+// kinds its [SysFunc] section gives (the compiler's source for them).
+bool TakesArguments(const wxString& name)
+{
+    return IsSysFunc(name) && !IniFile(ShippedTargetPath()).GetString("SysFunc", name).empty();
+}
+
+// Values of a flow block's condition that the generator writes as the user
+// gave them and the compiler refuses on the block's own line, so that the
+// designer marks that block: a system function that takes arguments called
+// as a query (error 104), a number beyond 32 bits (29), and a limit of a
+// counting loop that is neither a number, a store field nor a query (35 for
+// a text, 17 for a name no block sets). `fields` are the store fields.
+bool CompilerRefusesOnTheBlock(const Block& block, size_t index, const wxArrayString& fields)
+{
+    if (!block.IsFlow())
+        return false;
+    const ToolInfo& tool = *block.m_tool;
+    const wxString key = StripKeyPrefix(tool.pkey[index]).Lower();
+    const wxString value = block.GetParam(index);
+    if ((key == "var" || key == "value") && TakesArguments(value))
+        return true;
+    if (key != "value")
+        return false;
+    if (IsNumericText(value))
+        return !IsValidValue(value, PTYPE_NUMBER, wxString()); // beyond 32 bits
+    const int oper = tool.FindKey("oper");
+    const bool counting = oper >= 0 && IntegerOfText(block.GetParam(size_t(oper))) >= 6;
+    const bool number = value.CmpNoCase("true") == 0 || value.CmpNoCase("false") == 0;
+    return counting && !number && !IsSysFunc(value) && fields.Index(value, false) == wxNOT_FOUND;
+}
+
 // Every tool with every value its editors can hand back, each value in a
 // block of its own with the other parameters at their defaults, gives a
 // script that is correct Vesk: every line in the documented syntax, every
 // field declared, every call a system function. A store-field name the
 // block check flags (empty, invalid or reserved) is shown on the block
-// instead and is left out of the script.
+// instead and is left out of the script, and so is a condition that the
+// compiler refuses on the block's own line. The script is the fixture that
+// the stand-in compiler's tests compile, which must compile clean.
 TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
 {
     ASSERT_TRUE(target.loaded);
@@ -245,18 +292,25 @@ TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
     sheet.Add(boot, target.Tool("compute", "settext"), { "label", "x" });
 
     std::map<const Block*, wxString> cases; // what each tried block holds
-    int flagged = 0;
+    int flagged = 0, refused = 0;
     for (const ToolInfo* t = target.tools.next; t; t = t->next) {
         for (size_t i = 0; i < t->pkey.size(); ++i) {
             for (const wxString& value : EditorValues(*t, int(i))) {
                 const wxString what = t->category + ":" + t->key + " " + t->plabel[i] + "=[" + value + "]";
                 Block* block = DefaultBlock(t->category == "event" ? nullptr : boot, t);
                 block->SetParam(i, value);
-                if (IsFieldParameter(*t, i) && (value.empty() || !block->HasValidFieldName(i))) {
-                    // Flagged on the block; reserved names among them.
-                    EXPECT_TRUE(value.empty() || !IsValidName(value) || IsReservedName(value)
-                                || IntegerOfText(value) <= 0) << what;
-                    ++flagged;
+                const bool flag = IsFieldParameter(*t, i) && (value.empty() || !block->HasValidFieldName(i));
+                wxArrayString fields;
+                CollectVariables(&sheet.root, fields);
+                if (flag || CompilerRefusesOnTheBlock(*block, i, fields)) {
+                    if (flag) {
+                        // Flagged on the block; reserved names among them.
+                        EXPECT_TRUE(value.empty() || !IsValidName(value) || IsReservedName(value)
+                                    || IntegerOfText(value) <= 0) << what;
+                        ++flagged;
+                    } else {
+                        ++refused;
+                    }
                     block->Unlink(block->m_parent ? block->m_parent->m_children : &sheet.root);
                     delete block;
                     continue;
@@ -268,6 +322,7 @@ TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
         }
     }
     EXPECT_GT(flagged, 0);
+    EXPECT_GT(refused, 0);
 
     TempDir dir;
     const wxString path = dir.File("every_value.vsk");

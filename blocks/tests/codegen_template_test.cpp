@@ -314,6 +314,10 @@ TEST_F(TemplateTest, ConditionsOfFlowBlocks)
         { "x", "-3", "5", false, { { "x", 0 } }, "n_x == 5", false, NUMBER_BIT, 0 },
         { "x", "", "5", false, { { "x", 0 } }, "n_x == 5", false, NUMBER_BIT, 0 },
         { "Ticks", "4", "100", false, { { "x", 0 } }, "Ticks() > 100", false, 0, 0 },
+        // A field compared with a query is still written by its script name.
+        { "Ticks", "0", "count", false, { { "count", NUMBER_BIT } }, "Ticks() == n_count", false, 0, NUMBER_BIT },
+        { "ticks", "1", "name", false, { { "name", STRING_BIT } }, "!strequal(ticks(), a_name)", false, 0, STRING_BIT },
+        { "ticks", "0", "count", false, { { "count", 0 } }, "ticks() == count", false, 0, 0 },
         { "i", "6", "10", true, { { "i", 0 } }, "n_i = 1; n_i <= 10; n_i += 1", true, NUMBER_BIT, 0 },
         { "i", "7", "limit", true, { { "i", 0 } }, "n_i = 1; n_i <= limit; n_i += 1", true, NUMBER_BIT, 0 },
         // A field as the limit is a number field under its script name.

@@ -390,7 +390,7 @@ TEST_F(ExportToDongle, ABusyNoticeShowsWhileTheCompilerRuns)
 TEST_F(ExportToDongle, NothingHappensWhileABlockIsDragged)
 {
     OpenDesign(PressAndWait());
-    frame->DragImage = new wxDragImage(wxBitmap(8, 8));
+    frame->DragImage = new DragPopupImage(wxBitmap(8, 8), *wxWHITE);
     EXPECT_NO_DIALOG(RunExport());
     delete frame->DragImage;
     frame->DragImage = nullptr;

@@ -24,8 +24,16 @@ protected:
                                    {"level", "0~100"},
                                    {"side", "Off>0,On>1"}}));
         set = tools.Add(MakeTool("compute", "set", {{"var", ""}, {"other", "_>x,Y>1"}}));
+        ifTool = tools.Add(MakeTool("flow", "if", {{"!var", ""}, {"!oper", "is>0,is_not>1"}, {"!value", "_>0"}}));
+        loop = tools.Add(MakeTool("flow", "loop", {{"!var", "_>name"}, {"!oper", "while>0,count>6"}, {"!value", "_>10"}}));
+        for (const char* name : {"random", "wait", "playing", "ticks"})
+            sysfuncs.Add(name);
     }
-    void TearDown() override { wxRemoveFile(existing); }
+    void TearDown() override
+    {
+        sysfuncs.Clear();
+        wxRemoveFile(existing);
+    }
 
     // A top-level press block holding one nested block.
     Block* Nest(Block* child, const char* button = "1")
@@ -37,7 +45,7 @@ protected:
     }
 
     ToolList tools;
-    ToolInfo *press, *play, *set;
+    ToolInfo *press, *play, *set, *ifTool, *loop;
     Sheet sheet;
     wxString existing;
 };
@@ -96,6 +104,46 @@ TEST_F(BlockChecks, StoreFieldNamesAndCounts)
     EXPECT_EQ(CheckWorksheet(sheet.root), 1);
     EXPECT_EQ(bad->m_warning,
               "Invalid name for a store field (or \"variable\"\nonly letters, digits and \"_\" can be used)");
+}
+
+// A reserved name of the target (a system function, true, false) is no
+// store-field name: the script would take it for the function and never
+// declare the field. Only a condition may call a system function there, as
+// a query; a counting loop stores into its field, so it needs a real one.
+TEST_F(BlockChecks, ReservedNamesAreNoStoreFieldNames)
+{
+    const struct {
+        ToolInfo* tool;
+        std::vector<wxString> values;
+        wxString warning;
+    } cases[] = {
+        {set, {"random", "1"}, WarnInvalidStoreName},
+        {set, {"wait", "1"}, WarnInvalidStoreName},
+        {set, {"WAIT", "1"}, WarnInvalidStoreName},
+        {set, {"true", "1"}, WarnInvalidStoreName},
+        {set, {"random2", "1"}, ""},
+        {ifTool, {"playing", "0", "1"}, ""},
+        {ifTool, {"Ticks", "1", "count"}, ""},
+        {ifTool, {"false", "0", "1"}, WarnInvalidStoreName},
+        {loop, {"playing", "0", "1"}, ""},
+        {loop, {"playing", "6", "10"}, WarnInvalidStoreName},
+        {loop, {"counter", "6", "10"}, ""},
+        // A number combo names a store field when it holds no number.
+        {play, {"", "random", "", "3", "1"}, WarnNotNumberNorName},
+        {play, {"", "count", "", "3", "1"}, ""},
+    };
+    for (const auto& c : cases) {
+        Block* block = MakeBlock(c.tool);
+        for (const wxString& v : c.values)
+            block->m_params.Add(v);
+        if (c.tool == play)
+            block->m_params[0] = existing;
+        Nest(block);
+        CheckWorksheet(sheet.root);
+        EXPECT_EQ(block->m_warning, c.warning) << c.tool->key << " " << c.values[0] << " " << c.values[1];
+        block->Unlink(block->m_parent->m_children);
+        delete block;
+    }
 }
 
 TEST_F(BlockChecks, TopLevelValuesAreNotChecked)

@@ -5,6 +5,7 @@
 
 #include "BlockChecks.h"
 #include "Folders.h"
+#include "Names.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -237,6 +238,34 @@ TEST_F(ParameterGrid, AChangeClearsTheWarningAndRunsTheChecks)
     EXPECT_EQ(nested->m_warning, WarnNotNumberNorName);
     Change("button", 3L);
     EXPECT_EQ(second->m_warning, "");
+}
+
+// The grid and the checks test store-field names alike: a system function's
+// name is offered nowhere, a number combo refuses it, and a store-field
+// parameter holding it gets the check's warning.
+TEST_F(ParameterGrid, ReservedNamesAreNoStoreFields)
+{
+    sysfuncs.Add("random");
+    sysfuncs.Add("wait");
+    Block* press = AddBlock("press", {"1"});
+    AddBlock("set", {"random", "0"}, press);
+    Block* set = AddBlock("set", {"total", "0"}, press);
+    Focus(set);
+    EXPECT_EQ(Labels(Property("var")), "total");
+    EXPECT_EQ(Labels(Property("value")), "Zero|total");
+
+    Change("value", "wait");
+    EXPECT_EQ(set->m_params[1], "0");
+    EXPECT_EQ(Colour("value"), Red);
+    Change("value", "total");
+    EXPECT_EQ(set->m_params[1], "total");
+
+    Change("var", "Wait");
+    EXPECT_EQ(set->m_params[0], "Wait");
+    EXPECT_EQ(set->m_warning, WarnInvalidStoreName);
+    Change("var", "waiting");
+    EXPECT_EQ(set->m_warning, "");
+    sysfuncs.Clear();
 }
 
 // Parameters whose key is empty or repeated cannot be told apart in the

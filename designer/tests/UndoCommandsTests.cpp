@@ -20,6 +20,8 @@ protected:
         block->m_x = x;
         block->m_y = y;
         frame->Root.AppendToChain(block);
+        // As a real drop: the new block gets its default values first.
+        frame->SetDefaultParameters(block);
         frame->SetBlockFocus(block, true);
         return block;
     }
@@ -89,11 +91,12 @@ TEST_F(UndoCommands, UndoDiscardsChangesSinceTheLastSnapshot)
 {
     Block* block = DropBeep(40, 30);
     const wxString dropped = Sheet();
+    const wxString droppedValue = block->GetParam(0);
     // A value typed into the grid is not yet in the list.
     block->SetParam(0, "440");
     Command(wxID_UNDO);
     EXPECT_EQ(Sheet(), dropped);
-    EXPECT_EQ(frame->Root.m_next->GetParam(0), "");
+    EXPECT_EQ(frame->Root.m_next->GetParam(0), droppedValue);
 }
 
 TEST_F(UndoCommands, NewSnapshotAfterUndoKeepsTheScriptUnsaved)

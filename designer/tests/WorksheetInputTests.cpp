@@ -306,6 +306,22 @@ TEST_F(WorksheetInput, AMoveStartsFifteenPixelsFromThePress)
     frame->ResetDrag();
 }
 
+TEST_F(WorksheetInput, ClosingDuringAMoveKeepsTheMovedBlock)
+{
+    LoadTwoEvents();
+    const wxString before = Design();
+    const wxPoint press = OnCaption(Children(TopLevel()[0])[0]);
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, press, 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent far = SheetEvent(wxEVT_MOTION, press + wxPoint(40, 0), 1);
+    frame->OnPanelMouseEvent(far);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    frame->CancelDrag(); // what closing the window does first
+    EXPECT_FALSE(frame->IsDragUnderWay());
+    EXPECT_FALSE(frame->HasCapture());
+    EXPECT_EQ(Design(), before);
+}
+
 TEST_F(WorksheetInput, ControlCopiesABlockWithItsChildren)
 {
     Load(Line(Tool("event", "press"), 32, 32, 1, {"1"})
@@ -553,7 +569,7 @@ TEST_F(WorksheetInput, AClickOnAFieldOpensItsEditorBelowIt)
         ASSERT_EQ(tool->ParameterType(c.index), c.type) << c.key;
         Load(Line(Tool("event", "boot"), 32, 32, 1) + Line(tool, 0, 0, 0));
         Block* block = Children(TopLevel()[0])[0];
-        block->m_warning = "old warning";
+        const wxArrayString valuesBefore = block->m_params;
         // The field's left edge, found by the hit test.
         wxPoint at = AbsolutePosition(block) + wxPoint(tool->paramoffset, 8);
         while (frame->BlockParamIndex(block, at - AbsolutePosition(block)) != c.index)
@@ -568,12 +584,15 @@ TEST_F(WorksheetInput, AClickOnAFieldOpensItsEditorBelowIt)
         const wxPoint expected = frame->m_worksheet->ClientToScreen(
             frame->m_worksheet->CalcScrolledPosition(AbsolutePosition(block)) + wxPoint(field.x, 20));
         EXPECT_EQ(seen.position, expected) << c.key;
-        EXPECT_EQ(block->m_warning, "old warning") << c.key; // Cancel changes nothing
+        EXPECT_EQ(block->m_params, valuesBefore) << c.key; // Cancel changes nothing
         EXPECT_EQ(frame->FocusBlock, block);
     }
-    // OK stores what the editor hands back (here the value it was given)
-    // and clears the warning.
+    // OK stores what the editor hands back (here the value it was given, a
+    // valid one) and clears the warning.
+    Load(Line(Tool("event", "boot"), 32, 32, 1) +
+         Line(Tool("action", "text"), 0, 0, 0, {"hello", "0"}));
     Block* block = Children(TopLevel()[0])[0];
+    block->m_warning = "old warning";
     const wxString value = block->GetParam(0);
     EditorSeen seen;
     wxMouseEvent click = SheetEvent(

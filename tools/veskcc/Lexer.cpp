@@ -1,5 +1,7 @@
 #include "Lexer.h"
 
+#include "Utf8Text.h"
+
 #include <cstdio>
 
 namespace {
@@ -11,10 +13,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* const kSymbols[] = { "+=", "==", "!=", "<=", ">=", "&&", "||", "(", ")", "{", "}",
                                  ",",  ";",  "=",  "<",  ">",  "+",  "-",  "!" };
 
+// Length of the well-formed UTF-8 character at `pos`, the shortest run of
+// bytes there that is well-formed UTF-8 (a character cut short is not);
+// 0 when there is none.
+size_t CharacterLength(const std::string& line, size_t pos)
+{
+    for (size_t n = 1; n <= 4 && pos + n <= line.size(); ++n)
+        if (IsStrictUtf8(line.data() + pos, n))
+            return n;
+    return 0;
+}
+
 std::string CharacterText(const std::string& line, size_t pos)
 {
     const unsigned char c = (unsigned char)line[pos];
-    const size_t length = Utf8CharLength(line, pos);
+    const size_t length = CharacterLength(line, pos);
     if (c >= 0x80 && length > 0)
         return "'" + line.substr(pos, length) + "'";
     // A colon would cut the message where the designer reads it.
@@ -65,34 +78,6 @@ std::string Token::Describe() const
         break;
     }
     return "the end of the line";
-}
-
-size_t Utf8CharLength(const std::string& text, size_t pos)
-{
-    const auto byte = [&](size_t i) { return i < text.size() ? (unsigned char)text[i] : 0u; };
-    const unsigned c = byte(pos);
-    if (c < 0x80)
-        return 1;
-    size_t length;
-    unsigned min, value;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2, min = 0x80, value = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3, min = 0x800, value = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4, min = 0x10000, value = c & 0x07;
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const unsigned next = byte(pos + i);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (next & 0x3F);
-    }
-    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens,
@@ -149,14 +134,16 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
                                       "a text literal cannot hold a zero byte");
                     return false;
                 }
-                const size_t length = Utf8CharLength(line, i);
-                if (length == 0) {
-                    diagnostics.Error(lineNumber, DIAG_MALFORMED_VALUE,
-                                      "a text literal holds bytes that are not UTF-8 text");
-                    return false;
-                }
-                token.text.append(line, i, length);
-                i += length;
+                token.text += line[i];
+                ++i;
+            }
+            // No byte of a character beyond ASCII is a quote or a backslash,
+            // so the literal ends where the bytes say, and its text is checked
+            // whole by the project's one UTF-8 check.
+            if (!IsStrictUtf8(token.text.data(), token.text.size())) {
+                diagnostics.Error(lineNumber, DIAG_MALFORMED_VALUE,
+                                  "a text literal holds bytes that are not UTF-8 text");
+                return false;
             }
             if (!closed) {
                 diagnostics.Error(lineNumber, DIAG_MALFORMED_VALUE,

@@ -29,10 +29,6 @@ std::string LowerName(const std::string& name);
 // True for the words that can name nothing else.
 bool IsReservedWord(const std::string& lowerName);
 
-// Length of the strictly valid UTF-8 character starting at `pos` (no
-// overlong forms, no surrogates, nothing above U+10FFFF); 0 when invalid.
-size_t Utf8CharLength(const std::string& text, size_t pos);
-
 // Splits one line (without its line end) into tokens followed by an End
 // token. Comments are dropped. On the first fault it reports it and
 // returns false; the tokens are then incomplete.

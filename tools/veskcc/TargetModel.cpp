@@ -16,21 +16,6 @@
 
 namespace {
 
-// Argument kinds of the system functions that target/README.md documents,
-// in the form of a [SysFunc] line. A target file lists its own in its
-// [SysFunc] section; these serve the functions it leaves out.
-const char* const kDocumentedFunctions[][2] = {
-    { "sendkey", "number,number" },    { "sendtext", "text,number" },
-    { "output", "number,number" },     { "pulse", "number,number" },
-    { "play", "text,number,number" },  { "setvolume", "number,number" },
-    { "stopaudio", "number" },         { "wait", "number" },
-    { "beep", "number,number" },       { "settimer", "number,number" },
-    { "holdtime", "number,number" },   { "random", "number,number" },
-    { "strcat", "field,text" },        { "strequal", "text,text" },
-    { "playing", "" },                 { "ticks", "" },
-    { "linked", "" },
-};
-
 const char kSysFuncSection[] = "SysFunc";
 
 bool ParseKinds(const wxString& value, std::vector<ArgKind>& kinds, wxString& bad)
@@ -113,18 +98,10 @@ bool ReadFunctions(const IniFile& file, TargetModel& target, std::string& error)
         const wxString missing = "\n";
         wxString kinds = file.GetString(kSysFuncSection, wxString::FromUTF8(name), missing);
         if (kinds == missing) {
-            kinds.clear();
-            bool documented = false;
-            for (const auto& entry : kDocumentedFunctions)
-                if (name == entry[0]) {
-                    kinds = entry[1];
-                    documented = true;
-                }
-            if (!documented) {
-                error = "the argument kinds of the system function '" + name +
-                        "' are not given in the [SysFunc] section";
-                return false;
-            }
+            // No default: a guess at the kinds would let wrong calls pass.
+            error = "the system function '" + name +
+                    "' has no line in the [SysFunc] section that gives the kinds of its arguments";
+            return false;
         }
         SystemFunction function;
         function.name = name;

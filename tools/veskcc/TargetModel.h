@@ -5,9 +5,7 @@
 // Events are the headers (".event") of the event tools. The system
 // functions are the names of [Settings] SysFunc; the kinds of their
 // arguments come from the file's [SysFunc] section, one line per function
-// ("strcat=field,text"; an empty value for none), and, for a function that
-// it does not list, from the table of the functions documented with the
-// language (target/README.md).
+// ("strcat=field,text"; an empty value for none), which must list every one.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 // fatal errors, the compiled file and its header, and the same bytes for
 // the same program.
 #include "CompilerOptions.h"
+#include "Utf8Cases.h"
 #include "m2200device.h"
 #include "veskcc_process.h"
 
@@ -204,6 +205,31 @@ TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
     }
 }
 
+// Text literals are checked by the project's one UTF-8 check: every
+// malformed form is error 29 on its line, well-formed characters of every
+// length pass. Outside a literal any of them is a character out of place,
+// and a well-formed one is named as it is written.
+TEST_F(VeskccRunTest, TextLiteralsHoldOnlyWellFormedUtf8)
+{
+    std::string script = "event boot() {\n";
+    Expected expected;
+    int line = 1;
+    for (const Utf8Case& c : utf8_cases) {
+        script += "    sendtext(\"<" + c.bytes + ">\", 0)\n";
+        if (!c.wellFormed)
+            expected.emplace_back(line + 1, 29);
+        ++line;
+    }
+    for (const Utf8Case& c : utf8_cases) {
+        script += "    wait(" + c.bytes + ")\n";
+        expected.emplace_back(++line, 102);
+    }
+    script += "}\n";
+    const VeskccRun run = Compile(script);
+    EXPECT_EQ(ReadDiagnostics(run.err), expected) << run.err << ShowScript(script);
+    EXPECT_NE(run.err.find("'\xE2\x82\xAC' may only stand inside a text literal"), std::string::npos) << run.err;
+}
+
 TEST_F(VeskccRunTest, DiagnosticLinesHaveTheDocumentedForm)
 {
     const VeskccRun run = Compile("var n_x\nevent boot() {\n    n_x = \"a\"\n}\n");
@@ -321,8 +347,10 @@ TEST_F(VeskccRunTest, FatalErrorsNameTheirFileAtLineZero)
     mkdir(folder.File("adir.vsk").c_str(), 0700);
     WriteFileBytes(folder.File("noevents.vtd"), "[Settings]\nSysFunc=wait\n");
     WriteFileBytes(folder.File("badheader.vtd"), "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot(\n");
-    WriteFileBytes(folder.File("unknownfunc.vtd"),
-                   "[Settings]\nSysFunc=wait flash\n[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
+    // The kinds of every function come from the file: wait, which the
+    // shipped target describes, is no exception.
+    WriteFileBytes(folder.File("unknownfunc.vtd"), "[Settings]\nSysFunc=wait flash\n[SysFunc]\nflash=number\n"
+                                                   "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
     WriteFileBytes(folder.File("badkind.vtd"), "[Settings]\nSysFunc=flash\n[SysFunc]\nflash=number,colour\n"
                                                "[Event]\nboot=[Start]x\n[event:boot]\n.event=event boot()\n");
     const struct {
@@ -363,6 +391,10 @@ TEST_F(VeskccRunTest, FatalErrorsNameTheirFileAtLineZero)
         }
     }
     EXPECT_EQ(ReadFileBytes(folder.File("good.vsk")), "event boot() {\n}\n") << "the script is kept";
+
+    // The fault names the function whose kinds are missing.
+    const VeskccRun run = RunVeskcc({ "-Tunknownfunc.vtd", "good.vsk" }, folder.path);
+    EXPECT_NE(run.err.find("'wait' has no line in the [SysFunc] section"), std::string::npos) << run.err;
 }
 
 TEST_F(VeskccRunTest, CommandLineForms)

@@ -124,11 +124,24 @@ protected:
     {
         const wxString script = wxString::FromUTF8(folder.File(name + ".vsk"));
         ASSERT_TRUE(WriteScript(script, "M2255", sheet.root, target.tools, wxString(), "Typical values"));
-        const VeskccRun run = RunVeskcc({ std::string(VeskccTargetOption) + "M2255", VeskccNoWarningOption,
-                                          std::string(VeskccOutputOption) + name + ".zkv", name + ".vsk" },
-                                        folder.path);
+        ExpectScriptCompilesClean(name);
+    }
+
+    // Compiles <name>.vsk of the folder as the designer does.
+    VeskccRun CompileAsTheDesigner(const std::string& name)
+    {
+        return RunVeskcc({ std::string(VeskccTargetOption) + "M2255", VeskccNoWarningOption,
+                           std::string(VeskccOutputOption) + name + ".zkv", name + ".vsk" },
+                         folder.path);
+    }
+
+    // Compiles <name>.vsk of the folder; the test fails on any diagnostic
+    // and checks the compiled file.
+    void ExpectScriptCompilesClean(const std::string& name)
+    {
+        const VeskccRun run = CompileAsTheDesigner(name);
         std::string context;
-        const std::vector<std::string> lines = SplitLines(ReadFileBytes(script.utf8_string()));
+        const std::vector<std::string> lines = SplitLines(ReadFileBytes(folder.File(name + ".vsk")));
         for (const std::string& diagnostic : SplitLines(run.err)) {
             int line = 0, number = 0;
             if (DesignerReadsDiagnostic(diagnostic, line, number) && line > 0 && size_t(line) <= lines.size())
@@ -198,11 +211,6 @@ TEST_F(ShippedTemplatesTest, EveryConditionOfTheFlowTools)
                     // Counting needs a store field as counter and a number as limit.
                     if (counting && (IsSysFunc(var) || wxString(value) == "yes please"))
                         continue;
-                    // A query compared with a store field: the generator writes
-                    // the field's bare name ("ticks() == count"), which names
-                    // no declared field; the compiler rightly refuses it.
-                    if (IsSysFunc(var) && (wxString(value) == kNumberField || wxString(value) == kCounter))
-                        continue;
                     Block* block = Add(press, flow, { { "var", var }, { "oper", op }, { "value", value } });
                     Add(block, Tool("action", "beep"));
                     if (flow->IsIf())
@@ -211,6 +219,60 @@ TEST_F(ShippedTemplatesTest, EveryConditionOfTheFlowTools)
             }
         }
         ExpectCompilesClean(key);
+    }
+}
+
+// The blocks library's fixture of every tool with every value its editors
+// hand back (blocks/tests/golden, kept in step with the generator by the
+// blocks tests) compiles clean.
+TEST_F(ShippedTemplatesTest, EveryValueTheEditorsHandBackCompilesClean)
+{
+    const std::string fixture = ReadFileBytes(SourcePath("blocks/tests/golden/m2255_every_value.vsk").utf8_string());
+    ASSERT_FALSE(fixture.empty());
+    WriteFileBytes(folder.File("every_value.vsk"), fixture);
+    ExpectScriptCompilesClean("every_value");
+}
+
+// What a user can give a condition and the compiler refuses is reported on
+// the line of the block that holds it, so the designer marks that block.
+TEST_F(ShippedTemplatesTest, RefusedConditionsAreReportedOnTheirBlock)
+{
+    ASSERT_TRUE(target.loaded);
+    const struct {
+        const char* key;
+        const char* var;
+        const char* oper;
+        const char* value;
+        int number;
+    } cases[] = {
+        { "if", "wait", "0", "0", 104 },          // a function with arguments is no query
+        { "if", kNumberField, "1", "random", 104 },
+        { "loop", "random", "0", "1", 104 },
+        { "if", kNumberField, "0", "12345678901", 29 },
+        { "loop", kCounter, "6", "12345678901", 29 },
+        { "loop", kCounter, "6", "two words", 35 },  // a counting limit that is a text
+        { "loop", kCounter, "6", "(true)", 35 },
+        { "loop", kCounter, "6", "nowhere", 17 },     // ... or a field that no block sets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.var + " " + c.oper + " " + c.value);
+        sheet.root.DeleteChain();
+        AddFieldSetup();
+        Block* press = Add(nullptr, Tool("event", "press"));
+        Add(press, Tool("action", "wait"));
+        Block* block = Add(press, Tool("flow", c.key), { { "var", c.var }, { "oper", c.oper }, { "value", c.value } });
+        Add(block, Tool("action", "beep"));
+        Add(press, Tool("action", "wait"));
+        ASSERT_TRUE(WriteScript(wxString::FromUTF8(folder.File("refused.vsk")), "M2255", sheet.root, target.tools,
+                                wxString(), "Refused"));
+        const VeskccRun run = CompileAsTheDesigner("refused");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const std::vector<std::string> diagnostics = SplitLines(run.err);
+        ASSERT_EQ(diagnostics.size(), 1u) << run.err;
+        int line = 0, number = 0;
+        ASSERT_TRUE(DesignerReadsDiagnostic(diagnostics[0], line, number)) << diagnostics[0];
+        EXPECT_EQ(number, c.number) << diagnostics[0];
+        EXPECT_EQ(line, block->m_firstline) << diagnostics[0];
     }
 }
 
