@@ -1,6 +1,6 @@
 // The two screenshots in the designer's help document, taken from the main
 // window on the shipped M2255 target with a small design on the worksheet:
-//   worksheet.png  the whole window, scaled to fit the help window;
+//   worksheet.png  the whole window, scaled down to fit the help window;
 //   export.png     a block marked with a warning, and the warning's tip.
 // tools/images/make_designer_help_images.sh runs this with
 // DESIGNER_HELP_IMAGES set to the document's image folder to renew them;
@@ -24,7 +24,7 @@ namespace {
 const int PageWidth = 440;
 
 // A press event holding an If (with a key press) and its Else (with a
-// track), then a counter step; a start event that sets the counter.
+// beep), then a counter step; a start event that sets the counter.
 wxString OverviewDesign()
 {
     const int press = ToolId("event", "press"), boot = ToolId("event", "boot");
@@ -33,20 +33,21 @@ wxString OverviewDesign()
       << ToolId("flow", "if") << "\t8 26\t1\t\"count\"\t2\t3\n"
       << ToolId("action", "key") << "\t8 26\t0\t40\t0\n"
       << ToolId("flow", "else") << "\t8 78\t1\n"
-      << ToolId("action", "play") << "\t8 26\t0\t\"ding.mp3\"\t1\t70\n"
+      << ToolId("action", "beep") << "\t8 26\t0\t880\t200\n"
       << ToolId("compute", "change") << "\t8 142\t0\t\"count\"\t1\n"
-      << boot << "\t16 400\t1\n"
+      << boot << "\t16 208\t1\n"
       << ToolId("compute", "set") << "\t8 26\t0\t\"count\"\t0\n";
     return d;
 }
 
-// A release event with a counter step whose store field has an invalid
-// name, which the block checks mark.
+// A release event with a key press and a counter step whose store field
+// has an invalid name, which the block checks mark.
 wxString WarningDesign()
 {
     wxString d;
-    d << ToolId("event", "release") << "\t16 16\t1\t2\n"
-      << ToolId("compute", "change") << "\t8 26\t0\t\"my count\"\t1\n";
+    d << ToolId("event", "release") << "\t16 16\t2\t2\n"
+      << ToolId("action", "key") << "\t8 26\t0\t41\t0\n"
+      << ToolId("compute", "change") << "\t8 52\t0\t\"my count\"\t1\n";
     return d;
 }
 
@@ -55,11 +56,16 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        frame->SetSize(660, 470);
+        frame->SetSize(720, 480);
         frame->Move(0, 0);
         frame->Show();
         ASSERT_TRUE(YieldUntil([&] { return frame->IsShownOnScreen(); }));
-        frame->m_splitterMain->SetSashPosition(230);
+        // Once the splitters have centred themselves at their first idle
+        // time, the worksheet gets the larger part, and the start-up timer
+        // does not move it back.
+        frame->StartupTicks = 0;
+        Flush();
+        frame->m_splitterMain->SetSashPosition(340);
     }
 
     void Save(const wxImage& image, const wxString& name)
@@ -101,7 +107,7 @@ TEST_F(HelpImages, Export)
 {
     ShowDesign(WarningDesign());
     ASSERT_GT(frame->CheckEventConflicts(), 0);
-    Block* marked = frame->Root.m_next->m_children->m_next;
+    Block* marked = frame->Root.m_next->m_children->m_next->m_next;
     ASSERT_FALSE(marked->m_warning.empty());
     PaintNow(frame);
 
@@ -114,15 +120,21 @@ TEST_F(HelpImages, Export)
     wxYield();
     frame->ShowMessage(marked->m_warning, 0, 200);
     std::vector<wxWindow*> windows = {frame};
+    wxRect area(frame->m_worksheet->GetScreenPosition(), wxSize(PageWidth, 110));
     if (frame->TipWindow) {
         EXPECT_TRUE(YieldUntil([&] { return frame->TipWindow->IsShownOnScreen(); }));
         windows.push_back(frame->TipWindow);
+        area.Union(frame->TipWindow->GetScreenRect());
     }
     const wxImage shot = ScreenShot(windows);
 
-    // The worksheet's corner with the block and the tip.
-    const wxPoint sheet = frame->m_worksheet->GetScreenPosition() - frame->GetScreenPosition();
-    wxRect area(sheet, wxSize(PageWidth, 150));
+    // The worksheet's corner with the block and the tip, in the picture's
+    // coordinates, which start at the top left of all windows.
+    wxRect all;
+    for (wxWindow* w : windows)
+        all = all.IsEmpty() ? w->GetScreenRect() : all.Union(w->GetScreenRect());
+    area.Offset(-all.GetPosition());
+    area.width = std::min(area.width, PageWidth);
     area.Intersect(wxRect(shot.GetSize()));
     Save(shot.GetSubImage(area), "export");
 }
