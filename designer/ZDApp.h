@@ -33,8 +33,8 @@ public:
 extern ZDApp* theZDApp;
 
 // Adds the help context bit of a target model (compared case-sensitively:
-// M1630 1, M2200 and M2255 2, M2258 4) to the application's mask; other
-// names change nothing.
+// M1630 1, M2200 and M2255 2, M2258 4) to the application's mask and hands
+// the new mask to an open help window; other names change nothing.
 void SetHelpContext(const wxString& model);
 
 // A copy of the target folder.
