@@ -127,34 +127,28 @@ TEST_F(ExportEndToEnd, ADesignMadeWithTheMouseReachesTheDongle)
         << wxJoin(run.output, '\n');
 }
 
-// A number store field given a text the compiler refuses: the triangle goes
-// on that block, the list shows the compiler's lines, the dongle is never
-// touched.
+// A condition that asks the system function "wait" as if it were a query,
+// which only the compiler refuses: the triangle goes on that block, the list
+// shows the compiler's lines, the dongle is never touched.
 TEST_F(ExportEndToEnd, ABadBlockIsMarkedAndNothingIsSent)
 {
     DragTool("event", "boot", wxPoint(48, 48));
     ASSERT_EQ(TopLevel().size(), 1u);
     Block* boot = TopLevel()[0];
-    DragTool("compute", "settext", wxPoint(56, 72));
+    DragTool("action", "beep", wxPoint(56, 72));
     ASSERT_EQ(Children(boot).size(), 1u) << Design();
-    Block* settext = Children(boot)[0];
-    DragTool("compute", "set", wxPoint(56, 72 + BLOCK_ROW));
+    Block* beep = Children(boot)[0];
+    DragTool("flow", "if", wxPoint(56, 72 + BLOCK_ROW));
     ASSERT_EQ(Children(boot).size(), 2u) << Design();
-    Block* set = Children(boot)[1];
-    EXPECT_EQ(set->m_tool, Tool("compute", "set"));
+    Block* bad = Children(boot)[1];
+    EXPECT_EQ(bad->m_tool, Tool("flow", "if"));
 
-    auto type = [this](const wxString& text) {
-        return [this, text](wxDialog*) {
-            sim.Char('a', wxMOD_CONTROL);
-            sim.Text(text.utf8_str());
-            sim.Char(WXK_RETURN);
-        };
-    };
-    ASSERT_TRUE(EditField(settext, 0, type("name")));
-    ASSERT_TRUE(EditField(settext, 1, type("Anna")));
-    ASSERT_TRUE(EditField(set, 0, type("count")));
-    ASSERT_TRUE(EditField(set, 1, type("name")));
-    ASSERT_EQ(set->GetParam(1), "name");
+    ASSERT_TRUE(EditField(bad, 0, [this](wxDialog*) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("wait");
+        sim.Char(WXK_RETURN);
+    }));
+    ASSERT_EQ(bad->GetParam(0), "wait");
     // Nothing the block checks object to.
     EXPECT_EQ(frame->CheckEventConflicts(), 0);
 
@@ -165,18 +159,18 @@ TEST_F(ExportEndToEnd, ABadBlockIsMarkedAndNothingIsSent)
 
     EXPECT_TRUE(wxFileExists(script));
     EXPECT_FALSE(lines.empty());
-    EXPECT_FALSE(set->m_warning.empty()) << wxJoin(lines, '\n');
-    EXPECT_TRUE(settext->m_warning.empty());
+    EXPECT_TRUE(bad->m_warning.StartsWith("Compiler error 104:")) << wxJoin(lines, '\n');
+    EXPECT_TRUE(beep->m_warning.empty());
     EXPECT_TRUE(boot->m_warning.empty());
     EXPECT_NE(StatusText(), "Script was successfully exported");
     EXPECT_FALSE(wxFileExists(donglePath)) << "the dongle was touched";
     // The triangle is drawn at the block's top-left corner.
     const wxImage marked = RenderSheet(wxSize(400, 300));
-    const wxString warning = set->m_warning;
-    set->m_warning.clear();
+    const wxString warning = bad->m_warning;
+    bad->m_warning.clear();
     const wxImage plain = RenderSheet(wxSize(400, 300));
-    set->m_warning = warning;
-    const wxRect mark(AbsolutePosition(set), frame->ErrorMark->GetSize());
+    bad->m_warning = warning;
+    const wxRect mark(AbsolutePosition(bad), frame->ErrorMark->GetSize());
     int differing = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
