@@ -12,7 +12,8 @@
 
 #include <sys/stat.h>
 
-DriveDialog::DriveDialog(std::function<void(wxDialog*)> act) : m_act(std::move(act))
+DriveDialog::DriveDialog(std::function<void(wxDialog*)> act, bool keyboard)
+    : m_act(std::move(act)), m_keyboard(keyboard)
 {
     m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
     Register();
@@ -43,11 +44,12 @@ void DriveDialog::Poll()
     if (!m_acted) {
         // The dialog takes the keyboard for its input control once it is up.
         wxWindow* focus = wxWindow::FindFocus();
-        const bool ready = m_dialog->IsShown() && focus && wxGetTopLevelParent(focus) == m_dialog;
-        if (!(ready && m_dialog->IsActive()) && m_polls < 300)
+        const bool ready = m_dialog->IsShown() &&
+                           (!m_keyboard || (focus && wxGetTopLevelParent(focus) == m_dialog &&
+                                            m_dialog->IsActive()));
+        if (!ready && m_polls < 300)
             return;
         EXPECT_TRUE(ready) << "the dialog did not take the keyboard";
-        EXPECT_TRUE(m_dialog->IsActive()) << "the dialog is not the active window";
         m_acted = true;
         position = m_dialog->GetScreenPosition();
         m_act(m_dialog);

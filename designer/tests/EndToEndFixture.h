@@ -20,7 +20,9 @@
 // a second dialog fails the test.
 class DriveDialog : public wxModalDialogHook {
 public:
-    explicit DriveDialog(std::function<void(wxDialog*)> act);
+    // `keyboard`: wait until the dialog has given its input control the
+    // keyboard (the in-place editors do); else act as soon as it shows.
+    explicit DriveDialog(std::function<void(wxDialog*)> act, bool keyboard = true);
     ~DriveDialog() override;
 
     bool shown = false;
@@ -38,6 +40,7 @@ private:
     wxTimer m_poll;
     int m_polls = 0;
     bool m_acted = false;
+    bool m_keyboard;
 };
 
 class EndToEnd : public WorksheetWindow {
