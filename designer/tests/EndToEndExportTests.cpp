@@ -79,6 +79,7 @@ protected:
 
 TEST_F(ExportEndToEnd, ADesignMadeWithTheMouseReachesTheDongle)
 {
+    EXPECT_EQ(frame->transfer_program, "m2200cmd");
     // "Button pressed" out of the Events palette, "Press key" out of the
     // Actions palette into it.
     DragTool("event", "press", wxPoint(48, 48), "e2e-drag-event");
