@@ -8,6 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -188,6 +189,62 @@ TEST_F(Startup, NoTargetIsReportedAndEnds)
     EXPECT_TRUE(IsClosed(frame));
     EXPECT_EQ(ReadSettings(), "[Settings]\r\nframe=10 20 800 600\r\nTargetModel=\r\n" +
                                   std::string(stored_recent));
+}
+
+// Records what the program logs, so that a test sees what a user would
+// have got in an error box.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(m_old); }
+
+    wxArrayString boxes; // errors and warnings: the toolkit shows each in a box
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            boxes.Add(message);
+    }
+
+private:
+    wxLog* m_old;
+};
+
+// A per-user folder that cannot be made (its parent is under /proc): the
+// designer starts and closes without a box, with the target it found.
+TEST_F(Startup, AFolderThatCannotBeMadeShowsNoBox)
+{
+    wxString oldConfig;
+    const bool hadConfig = wxGetEnv("XDG_CONFIG_HOME", &oldConfig);
+    wxSetEnv("XDG_CONFIG_HOME", "/proc/nonexistent/config");
+    const wxString folder = UserSettingsFolder();
+    EXPECT_EQ(folder, "/proc/nonexistent/config/VeskBlocks");
+    CopyShippedTarget();
+    {
+        LogRecorder log;
+        EXPECT_NO_DIALOG({
+            theZDApp->SetUpFolders(exeFolder, folder);
+            CreateFrame();
+            wxLog::FlushActive();
+        });
+        EXPECT_FALSE(wxDirExists(folder));
+        EXPECT_FALSE(IsClosed(frame));
+        EXPECT_EQ(frame->target_model, "M2255");
+        EXPECT_FALSE(frame->m_paletteEvents->GetChildren().empty());
+        EXPECT_NO_DIALOG({
+            EXPECT_TRUE(frame->Close());
+            frame = nullptr;
+            Flush();
+            wxLog::FlushActive();
+        });
+        EXPECT_TRUE(log.boxes.empty()) << wxJoin(log.boxes, '\n');
+    }
+    if (hadConfig)
+        wxSetEnv("XDG_CONFIG_HOME", oldConfig);
+    else
+        wxUnsetEnv("XDG_CONFIG_HOME");
+    theZDApp->SetUpFolders(exeFolder, dataFolder);
 }
 
 TEST_F(Startup, FoldersComeFromRecentOrDefaults)

@@ -305,7 +305,9 @@ void WorksheetWindow::Screenshot(const wxString& name)
     const char* argv[] = {"xwd", "-root", "-silent", "-out", nullptr, nullptr};
     const wxScopedCharBuffer path = dump.utf8_str();
     argv[4] = path.data();
-    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC), 0);
+    // Without disabling the windows meanwhile: that would take the
+    // keyboard focus away from the window or dialog in use.
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
     const wxImage image = ReadXwd(dump);
     wxRemoveFile(dump);
     ASSERT_TRUE(image.IsOk());

@@ -382,8 +382,6 @@ TEST_F(WorksheetInput, ARefusedMoveComesBack)
     FinishFlight();
     EXPECT_FALSE(frame->IsDragUnderWay());
     EXPECT_TRUE(frame->DragBlockData.empty());
-    if (Design() != before && frame->undo_index == int(frame->undolist.size()))
-        GTEST_SKIP() << "the undo step does not restore snapshots yet";
     EXPECT_EQ(Design(), before);
 }
 

@@ -164,8 +164,6 @@ TEST_F(WorksheetMouse, ARefusedMoveFliesBack)
     EXPECT_TRUE(Children(TopLevel()[0]).empty()); // out of the tree while it flies
     FinishFlight();
     EXPECT_FALSE(frame->IsDragUnderWay());
-    if (Design() != before && frame->undo_index == int(frame->undolist.size()))
-        GTEST_SKIP() << "the undo step does not restore snapshots yet";
     EXPECT_EQ(Design(), before);
 }
 
@@ -174,8 +172,18 @@ TEST_F(WorksheetMouse, MiddleButtonPans)
     Load(Line(Tool("event", "boot"), 32, 32, 0) + Line(Tool("event", "boot"), 2000, 2000, 0));
     Settle();
     ASSERT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
-    Drag(Screen(wxPoint(250, 250)), Screen(wxPoint(150, 200)), wxString(), wxMOUSE_BTN_MIDDLE);
+    MoveTo(Screen(wxPoint(250, 250)));
+    sim.MouseDown(wxMOUSE_BTN_MIDDLE);
+    Settle();
+    MoveTo(Screen(wxPoint(150, 200)));
+    // A loaded machine may hand the last motion over a little later.
+    for (int i = 0; i < 200 && frame->m_worksheet->GetViewStart() != wxPoint(20, 10); ++i) {
+        wxMilliSleep(5);
+        Settle();
+    }
     EXPECT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(20, 10));
+    sim.MouseUp(wxMOUSE_BTN_MIDDLE);
+    Settle();
     EXPECT_EQ(frame->PanAnchor, wxPoint(-1, -1));
     EXPECT_FALSE(frame->IsDragUnderWay());
 }

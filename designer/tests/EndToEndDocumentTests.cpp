@@ -1,0 +1,228 @@
+// A nested script built on the sheet, saved, the program closed and started
+// again over the same settings; and Undo and Redo across every kind of
+// change the sheet, the editors and the grid make.
+#include "EndToEndFixture.h"
+
+#include "DocumentTestHelpers.h"
+#include "Folders.h"
+#include "WorksheetLayout.h"
+#include "ZDPropertiesAudio.h"
+
+#include <wx/button.h>
+#include <wx/filefn.h>
+
+#include <vector>
+
+namespace {
+
+class DocumentEndToEnd : public EndToEnd {
+protected:
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        frame->script_folder = root;
+    }
+
+    // A tool out of its palette, through the handlers, into `parent` as its
+    // first child or after `sibling`.
+    Block* DropInto(const wxString& category, const wxString& key, Block* parent)
+    {
+        DropTool(Tool(category, key), AbsolutePosition(parent) + wxPoint(CHILD_INDENT, BLOCK_ROW));
+        return frame->FocusBlock;
+    }
+    Block* DropAfter(const wxString& category, const wxString& key, Block* sibling)
+    {
+        DropTool(Tool(category, key),
+                 AbsolutePosition(sibling) + wxPoint(0, ::CalcBlockSize(sibling, false).y));
+        return frame->FocusBlock;
+    }
+    // A press on a block's caption and its release: the focus moves there.
+    void Click(Block* block)
+    {
+        wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(block), 1);
+        frame->OnPanelMouseEvent(down);
+        ASSERT_EQ(frame->FocusBlock, block);
+    }
+    void ClickEmpty()
+    {
+        wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, wxPoint(600, 600), 1);
+        frame->OnPanelMouseEvent(down);
+    }
+    // An edit in the grid of the focused block, as the grid reports it.
+    void GridEdit(const wxString& name, const wxVariant& value)
+    {
+        wxPGProperty* property = frame->m_parameterGrid->GetPropertyByName(name);
+        ASSERT_NE(property, nullptr) << name;
+        frame->m_parameterGrid->ChangePropertyValue(property, value);
+    }
+    // Types into the in-place editor of a field and presses Enter.
+    void EditInPlace(Block* block, int index, const wxString& text)
+    {
+        ASSERT_TRUE(EditField(block, index, [this, text](wxDialog*) {
+            sim.Char('a', wxMOD_CONTROL);
+            sim.Text(text.utf8_str());
+            sim.Char(WXK_RETURN);
+        }));
+    }
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+    }
+};
+
+TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
+{
+    // Button pressed { If count is 0 { Beep } Else { Play } Set count }
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    ASSERT_NE(press, nullptr);
+    Block* ifBlock = DropInto("flow", "if", press);
+    Block* beep = DropInto("action", "beep", ifBlock);
+    Block* elseBlock = DropAfter("flow", "else", ifBlock);
+    Block* play = DropInto("action", "play", elseBlock);
+    Block* set = DropAfter("compute", "set", elseBlock);
+    ASSERT_EQ(Children(press), (std::vector<Block*>{ifBlock, elseBlock, set})) << Design();
+    ASSERT_EQ(Children(ifBlock), std::vector<Block*>{beep});
+    ASSERT_EQ(Children(elseBlock), std::vector<Block*>{play});
+
+    // Values in place and in the grid.
+    EditInPlace(ifBlock, 0, "count");
+    EditInPlace(set, 0, "count");
+    EditInPlace(set, 1, "5");
+    Click(press);
+    GridEdit("n", wxVariant(3L)); // Button 3
+    Click(play);
+    const wxString tone = JoinPath(root, "ring tone.wav");
+    WriteBytes(tone, "RIFF");
+    GridEdit("file", wxVariant(tone));
+    ClickEmpty();
+
+    // The Info text as typed, an audio track through the project dialog.
+    frame->m_textInfo->SetValue("Hall doorbell\nwith a lamp");
+    EXPECT_TRUE(frame->modified);
+    const wxString track = JoinPath(root, "intro.mp3");
+    {
+        DriveDialog driver([&track](wxDialog* dialog) {
+            auto* project = dynamic_cast<ZDPropertiesAudio*>(dialog);
+            ASSERT_NE(project, nullptr);
+            project->m_filePicker->SetPath(track);
+            wxFileDirPickerEvent picked(wxEVT_FILEPICKER_CHANGED, project->m_filePicker,
+                                        project->m_filePicker->GetId(), track);
+            project->m_filePicker->HandleWindowEvent(picked);
+            wxWindow* ok = project->FindWindow(wxID_OK);
+            ASSERT_NE(ok, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(ok);
+            ok->HandleWindowEvent(click);
+        }, false);
+        wxCommandEvent properties(wxEVT_TOOL, wxID_PROPERTIES);
+        frame->OnProperties(properties);
+        EXPECT_TRUE(driver.shown);
+    }
+    ASSERT_EQ(frame->audio_tracks, wxArrayString(1, track));
+
+    const wxString design = Design();
+    EXPECT_NE(design.find("\"count\""), wxString::npos) << design;
+    EXPECT_EQ(press->GetParam(0), "3");
+    EXPECT_EQ(set->GetParam(1), "5");
+    EXPECT_EQ(play->GetParam(0), tone);
+    const wxImage before = RenderSheet(wxSize(500, 300));
+    Screenshot("e2e-before-restart");
+
+    const wxString path = JoinPath(root, "hall.vsk");
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectFileDialog(JoinPath(root, "hall")));
+    EXPECT_FALSE(frame->IsUnsaved());
+
+    // Closed as the user closes it; the next window starts over the same
+    // settings.
+    EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
+    frame = nullptr;
+    Flush();
+    EXPECT_NO_DIALOG(CreateFrame());
+    ASSERT_NE(frame, nullptr);
+    ShowAndSettle();
+
+    EXPECT_EQ(frame->script_path, path);
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - hall");
+    EXPECT_EQ(Design(), design);
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "Hall doorbell\nwith a lamp");
+    EXPECT_EQ(frame->audio_tracks, wxArrayString(1, track));
+    EXPECT_FALSE(frame->IsUnsaved());
+    // Drawn on the sheet as it was left.
+    const wxImage after = RenderSheet(wxSize(500, 300));
+    EXPECT_TRUE(std::equal(before.GetData(), before.GetData() + 500 * 300 * 3, after.GetData()))
+        << "the sheet looks different after the restart";
+    Screenshot("e2e-after-restart");
+}
+
+// Each change is followed by a click that moves the focus, which is when a
+// change enters the undo list; Undo then walks back through every state and
+// Redo forward again.
+TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
+{
+    std::vector<wxString> states{Design()};
+    auto commit = [&](Block* focus) {
+        if (focus)
+            Click(focus);
+        else
+            ClickEmpty();
+        states.push_back(Design());
+        ASSERT_NE(states.back(), states[states.size() - 2]) << "nothing changed";
+    };
+
+    // Drops.
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    commit(nullptr);
+    Block* wait = DropInto("action", "wait", press);
+    commit(nullptr);
+    DropTool(Tool("event", "release"), wxPoint(48, 200));
+    Block* release = frame->FocusBlock;
+    commit(nullptr);
+    // A move into the other event.
+    MoveBlock(OnCaption(wait), AbsolutePosition(release) + wxPoint(CHILD_INDENT + 12, BLOCK_ROW + 10));
+    ASSERT_EQ(Children(release).size(), 1u) << Design();
+    wait = Children(release)[0];
+    commit(nullptr);
+    // A Ctrl-copy back into the first.
+    MoveBlock(OnCaption(wait), AbsolutePosition(press) + wxPoint(CHILD_INDENT + 12, BLOCK_ROW + 10),
+              true);
+    ASSERT_EQ(Children(press).size(), 1u) << Design();
+    commit(nullptr);
+    // A deletion.
+    Click(Children(press)[0]);
+    wxCommandEvent del(wxEVT_MENU, ID_DELETE_BLOCK);
+    frame->OnDeleteBlock(del);
+    ASSERT_TRUE(Children(press).empty());
+    commit(press);
+    // An edit in place.
+    EditInPlace(wait, 0, "700");
+    ASSERT_EQ(wait->GetParam(0), "700");
+    commit(nullptr);
+    // An edit in the grid.
+    Click(release);
+    GridEdit("n", wxVariant(4L));
+    ASSERT_EQ(release->GetParam(0), "4");
+    commit(nullptr);
+
+    const size_t last = states.size() - 1;
+    ASSERT_EQ(frame->undolist.size(), states.size());
+    // The first Undo shows the last state (it discards what changed since),
+    // then each Undo one state further back.
+    for (size_t i = last + 1; i-- > 0;) {
+        Command(wxID_UNDO);
+        EXPECT_EQ(Design(), states[i]) << "undo to state " << i;
+        EXPECT_EQ(StatusText(), "Recent action undone");
+    }
+    for (size_t i = 0; i <= last; ++i) {
+        Command(wxID_REDO);
+        EXPECT_EQ(Design(), states[i]) << "redo to state " << i;
+    }
+    EXPECT_EQ(frame->undo_index, int(frame->undolist.size()));
+    // What the sheet shows is the tree as it was before the walk.
+    Screenshot("e2e-after-redo");
+}
+
+} // namespace

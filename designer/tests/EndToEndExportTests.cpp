@@ -1,0 +1,187 @@
+// A design made with the mouse goes through Build & Export with the real
+// compiler to the simulated dongle; a design the compiler refuses marks its
+// block and sends nothing.
+#include "EndToEndFixture.h"
+
+#include "DocumentTestHelpers.h"
+
+#include "Folders.h"
+#include "OutsidePrograms.h"
+#include "WorksheetLayout.h"
+#include "ZDEditors.h"
+
+#include <wx/choicdlg.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/choice.h>
+
+namespace {
+
+// The list of the compiler's lines; its lines go to `lines`.
+class ExpectCompilerLines : public wxExpectModalBase<wxSingleChoiceDialog, ExpectCompilerLines> {
+public:
+    explicit ExpectCompilerLines(wxArrayString* lines) : m_lines(lines) {}
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "Vesk Blocks Designer");
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* list = dynamic_cast<wxListBox*>(child))
+                *m_lines = list->GetStrings();
+        return wxID_OK;
+    }
+
+private:
+    wxArrayString* m_lines;
+};
+
+std::string FileText(const wxString& path)
+{
+    wxFFile f(path, "rb");
+    wxString text;
+    if (f.IsOpened())
+        f.ReadAll(&text);
+    return text.ToStdString();
+}
+
+class ExportEndToEnd : public EndToEnd {
+protected:
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        InstallPrograms();
+        script = JoinPath(root, "button two.vsk");
+    }
+
+    // Selects everything in the editor's text and types `text`, then Enter.
+    void TypeInto(const wxString& text)
+    {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text(text.utf8_str());
+        sim.Char(WXK_RETURN);
+    }
+
+    // Presses F7 as the user does, with the mouse resting on the sheet,
+    // and waits until `over` tells that the export has ended.
+    void PressExport(const std::function<bool()>& over)
+    {
+        ClickAt(Screen(wxPoint(400, 300)));
+        sim.Char(WXK_F7);
+        EXPECT_TRUE(WaitFor(over, 20000)) << "the export did not end";
+        Settle();
+    }
+
+    wxString script;
+};
+
+TEST_F(ExportEndToEnd, ADesignMadeWithTheMouseReachesTheDongle)
+{
+    EXPECT_EQ(frame->transfer_program, "m2200cmd");
+    // "Button pressed" out of the Events palette, "Press key" out of the
+    // Actions palette into it.
+    DragTool("event", "press", wxPoint(48, 48), "e2e-drag-event");
+    ASSERT_EQ(TopLevel().size(), 1u);
+    Block* press = TopLevel()[0];
+    DragTool("action", "key", wxPoint(56, 72), "e2e-drag-action");
+    ASSERT_EQ(Children(press).size(), 1u) << Design();
+    Block* key = Children(press)[0];
+    EXPECT_EQ(key->m_tool, Tool("action", "key"));
+
+    // The button through the choice editor, the key through the combo.
+    wxPoint at;
+    ASSERT_TRUE(EditField(press, 0, [this](wxDialog* dialog) {
+        EXPECT_NE(dynamic_cast<ZDEditChoice*>(dialog), nullptr);
+        // Down twice from "Any button" to "Button 2", Enter is OK.
+        sim.Char(WXK_DOWN);
+        Settle();
+        sim.Char(WXK_DOWN);
+        Settle();
+        sim.Char(WXK_RETURN);
+    }, &at, "e2e-edit-button"));
+    EXPECT_EQ(at, EditorPlace(press, 0));
+    EXPECT_EQ(press->GetParam(0), "2");
+    ASSERT_TRUE(EditField(key, 0, [this](wxDialog*) { TypeInto("Space"); }, &at, "e2e-edit-key"));
+    EXPECT_EQ(at, EditorPlace(key, 0));
+    EXPECT_EQ(key->GetParam(0), "44");
+    EXPECT_EQ(frame->FocusBlock, key);
+    Screenshot("e2e-design");
+
+    wxTEST_DIALOG(PressExport([this] { return !StatusText().empty(); }),
+                  ExpectFileDialog(script));
+    Screenshot("e2e-exported");
+
+    EXPECT_EQ(StatusText(), "Script was successfully exported");
+    EXPECT_EQ(frame->script_path, script);
+    const std::string text = FileText(script);
+    EXPECT_NE(text.find("sendkey(0, 44)"), std::string::npos) << text;
+    EXPECT_NE(text.find("button == 2"), std::string::npos) << text;
+    auto state = DongleState();
+    EXPECT_EQ(state["active"], "1");
+    EXPECT_FALSE(state["script"].empty());
+
+    const ProgramRun run = RunProgramCollecting(wxArrayString(1, JoinPath(exeFolder, "m2200cmd")));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_NE(run.output.Index("\tUser script: active"), wxNOT_FOUND)
+        << wxJoin(run.output, '\n');
+}
+
+// A condition that asks the system function "wait" as if it were a query,
+// which only the compiler refuses: the triangle goes on that block, the list
+// shows the compiler's lines, the dongle is never touched.
+TEST_F(ExportEndToEnd, ABadBlockIsMarkedAndNothingIsSent)
+{
+    DragTool("event", "boot", wxPoint(48, 48));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    Block* boot = TopLevel()[0];
+    DragTool("action", "beep", wxPoint(56, 72));
+    ASSERT_EQ(Children(boot).size(), 1u) << Design();
+    Block* beep = Children(boot)[0];
+    DragTool("flow", "if", wxPoint(56, 72 + BLOCK_ROW));
+    ASSERT_EQ(Children(boot).size(), 2u) << Design();
+    Block* bad = Children(boot)[1];
+    EXPECT_EQ(bad->m_tool, Tool("flow", "if"));
+
+    ASSERT_TRUE(EditField(bad, 0, [this](wxDialog*) {
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("wait");
+        sim.Char(WXK_RETURN);
+    }));
+    ASSERT_EQ(bad->GetParam(0), "wait");
+    // Nothing the block checks object to.
+    EXPECT_EQ(frame->CheckEventConflicts(), 0);
+
+    wxArrayString lines;
+    wxTEST_DIALOG(PressExport([&lines] { return !lines.empty(); }), ExpectFileDialog(script),
+                  ExpectCompilerLines(&lines));
+    Screenshot("e2e-bad-block");
+
+    EXPECT_TRUE(wxFileExists(script));
+    EXPECT_FALSE(lines.empty());
+    EXPECT_TRUE(bad->m_warning.StartsWith("Compiler error 104:")) << wxJoin(lines, '\n');
+    EXPECT_TRUE(beep->m_warning.empty());
+    EXPECT_TRUE(boot->m_warning.empty());
+    EXPECT_NE(StatusText(), "Script was successfully exported");
+    EXPECT_FALSE(wxFileExists(donglePath)) << "the dongle was touched";
+    // The triangle is drawn at the block's top-left corner.
+    const wxImage marked = RenderSheet(wxSize(400, 300));
+    const wxString warning = bad->m_warning;
+    bad->m_warning.clear();
+    const wxImage plain = RenderSheet(wxSize(400, 300));
+    bad->m_warning = warning;
+    const wxRect mark(AbsolutePosition(bad), frame->ErrorMark->GetSize());
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (marked.GetRed(x, y) != plain.GetRed(x, y) ||
+                marked.GetGreen(x, y) != plain.GetGreen(x, y) ||
+                marked.GetBlue(x, y) != plain.GetBlue(x, y)) {
+                EXPECT_TRUE(mark.Contains(x, y)) << x << "," << y;
+                ++differing;
+            }
+    EXPECT_GT(differing, 20) << "no warning mark on the block";
+}
+
+} // namespace
