@@ -104,19 +104,30 @@ wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length)
     return MaskedBitmap(DecodeMaskedPicture(data, length));
 }
 
-wxBitmap* LoadPngBitmap(DesignerImage which)
+// Each embedded picture is decoded once and kept: a target load makes two
+// or three bitmaps per tool from the same few pictures, and the decoding
+// costs far more than making a bitmap of decoded pixels.
+static const wxImage& DecodedPicture(DesignerImage which)
 {
-    // Each embedded picture is decoded once and kept: a target load makes
-    // two or three bitmaps per tool from the same few pictures, and the
-    // decoding costs far more than making a bitmap of decoded pixels.
-    static wxImage* decoded[IMG_COUNT] = {};
+    static wxImage* decoded[IMG_COUNT + 1] = {};
     if (which < 0 || which >= IMG_COUNT)
-        return new wxBitmap();
+        which = IMG_COUNT; // stays an image that is not valid
     if (!decoded[which]) {
         const EmbeddedImage e = GetEmbeddedImage(which);
         decoded[which] = new wxImage(DecodeMaskedPicture(e.data, e.size));
     }
-    return MaskedBitmap(*decoded[which]);
+    return *decoded[which];
+}
+
+wxBitmap* LoadPngBitmap(DesignerImage which)
+{
+    return MaskedBitmap(DecodedPicture(which));
+}
+
+wxBitmap UnmaskedPictureBitmap(DesignerImage which)
+{
+    const wxImage& picture = DecodedPicture(which);
+    return picture.IsOk() ? wxBitmap(picture, -1) : wxBitmap();
 }
 
 ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
