@@ -161,6 +161,23 @@ TEST_F(StartupImages, ShippedTargetMatchesThePlainDrawing)
     ExpectPlainImagesForEveryTool(IniFile(JoinPath(targetFolder, "M2255.vtd")));
 }
 
+TEST_F(StartupImages, FontsAreTheToolkitsPixelHeightFonts)
+{
+    // The main window finds its fonts' point sizes its own way; they must
+    // be the fonts the toolkit makes for those pixel heights.
+    WriteTarget("IMG.vtd", varied_target);
+    WriteSettings("[Settings]\r\nTargetModel=IMG\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    const int heights[2] = {13, 18};
+    for (int i = 0; i < 2; ++i) {
+        const wxFont toolkit(wxSize(0, heights[i]), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                             wxFONTWEIGHT_BOLD, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+        EXPECT_EQ(frame->Fonts[i].GetNativeFontInfoDesc(), toolkit.GetNativeFontInfoDesc()) << i;
+        EXPECT_EQ(frame->Fonts[i].GetFractionalPointSize(), toolkit.GetFractionalPointSize()) << i;
+        EXPECT_TRUE(frame->Fonts[i] == toolkit) << i;
+    }
+}
+
 TEST_F(StartupImages, MarkImagesAreTheDecodedPictures)
 {
     // Decoding once and handing out copies gives each caller a bitmap of
