@@ -9,10 +9,13 @@
 #include "Images.h"
 #include "TargetFile.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabart.h>
 #include <wx/dcmemory.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/graphics.h>
 #include <wx/mstream.h>
+#include <wx/panel.h>
 
 #include <algorithm>
 #include <memory>
@@ -176,6 +179,23 @@ TEST_F(StartupImages, FontsAreTheToolkitsPixelHeightFonts)
         EXPECT_EQ(frame->Fonts[i].GetFractionalPointSize(), toolkit.GetFractionalPointSize()) << i;
         EXPECT_TRUE(frame->Fonts[i] == toolkit) << i;
     }
+}
+
+TEST_F(StartupImages, NotebookTabsAreMeasuredAsWhenAddedOneByOne)
+{
+    // The main window holds the tab height while it adds its pages; once
+    // built, the tabs must be as high as a notebook that measured each page.
+    WriteTarget("IMG.vtd", varied_target);
+    WriteSettings("[Settings]\r\nTargetModel=IMG\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    wxFrame plain(nullptr, wxID_ANY, "plain");
+    auto* notebook = new wxAuiNotebook(&plain, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+    for (const char* caption : {"Events", "Actions", "Flow", "Compute", "Info"})
+        notebook->AddPage(new wxPanel(notebook), caption, notebook->GetPageCount() == 0);
+    notebook->SetArtProvider(new wxAuiSimpleTabArt);
+    EXPECT_EQ(frame->m_notebook->GetTabCtrlHeight(), notebook->GetTabCtrlHeight());
+    EXPECT_GT(frame->m_notebook->GetTabCtrlHeight(), 10);
 }
 
 TEST_F(StartupImages, MarkImagesAreTheDecodedPictures)
