@@ -29,7 +29,8 @@ wxString SettingsPath()
 // The toolkit finds it by a search from 10 points that loads five sizes of
 // the face, and each new size costs a font lookup; a size guessed from the
 // screen resolution is taken when it and the next size up show that it is
-// that largest size, and the toolkit's own search runs otherwise.
+// that largest size, and the toolkit's own search runs otherwise. Both rely
+// on the height growing with the point size, as a face's line height does.
 wxFont BoldSansOfHeight(int pixels)
 {
     const auto font = [](int points) {
