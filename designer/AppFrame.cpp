@@ -70,6 +70,10 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     auto* palettesSizer = new wxBoxSizer(wxVERTICAL);
     m_notebook = new wxAuiNotebook(m_panelPalettes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+    // Every added page makes the notebook measure all its tabs again, while
+    // the tab height depends on the font alone: hold the height while the
+    // pages go in and measure once at the end.
+    m_notebook->SetTabCtrlHeight(m_notebook->GetTabCtrlHeight());
     m_paletteEvents = AddPalettePage(wxT("Events"),
                                      wxT("Catch and respond to signals from the device."), true);
     m_paletteActions = AddPalettePage(
@@ -93,6 +97,7 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_panelInfo->Layout();
     infoSizer->Fit(m_panelInfo);
     m_notebook->AddPage(m_panelInfo, wxT("Info"), false, wxNullBitmap);
+    m_notebook->SetTabCtrlHeight(-1);
 
     palettesSizer->Add(m_notebook, 1, wxEXPAND, 5);
     m_panelPalettes->SetSizer(palettesSizer);

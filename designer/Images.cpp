@@ -80,23 +80,54 @@ void RemaskBlack(wxBitmap& bitmap)
         bitmap.SetMask(new wxMask(bitmap, *wxBLACK));
 }
 
-wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length)
+// A masked picture's pixels: opaque, since transparency comes from the
+// black mask.
+static wxImage DecodeMaskedPicture(const unsigned char* data, size_t length)
 {
     wxImage image = DecodePng(data, length);
-    if (!image.IsOk())
-        return new wxBitmap();
-    // These pictures are opaque; transparency comes from the black mask.
-    if (image.HasAlpha())
+    if (image.IsOk() && image.HasAlpha())
         image.ClearAlpha();
-    auto* bitmap = new wxBitmap(image, -1);
+    return image;
+}
+
+static wxBitmap* MaskedBitmap(const wxImage& picture)
+{
+    if (!picture.IsOk())
+        return new wxBitmap();
+    auto* bitmap = new wxBitmap(picture, -1);
     RemaskBlack(*bitmap);
     return bitmap;
 }
 
+wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length)
+{
+    return MaskedBitmap(DecodeMaskedPicture(data, length));
+}
+
+// Each embedded picture is decoded once and kept: a target load makes two
+// or three bitmaps per tool from the same few pictures, and the decoding
+// costs far more than making a bitmap of decoded pixels.
+static const wxImage& DecodedPicture(DesignerImage which)
+{
+    static wxImage* decoded[IMG_COUNT + 1] = {};
+    if (which < 0 || which >= IMG_COUNT)
+        which = IMG_COUNT; // stays an image that is not valid
+    if (!decoded[which]) {
+        const EmbeddedImage e = GetEmbeddedImage(which);
+        decoded[which] = new wxImage(DecodeMaskedPicture(e.data, e.size));
+    }
+    return *decoded[which];
+}
+
 wxBitmap* LoadPngBitmap(DesignerImage which)
 {
-    const EmbeddedImage e = GetEmbeddedImage(which);
-    return LoadPngBitmap(e.data, e.size);
+    return MaskedBitmap(DecodedPicture(which));
+}
+
+wxBitmap UnmaskedPictureBitmap(DesignerImage which)
+{
+    const wxImage& picture = DecodedPicture(which);
+    return picture.IsOk() ? wxBitmap(picture, -1) : wxBitmap();
 }
 
 ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)

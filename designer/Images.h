@@ -63,6 +63,9 @@ EmbeddedImage GetEmbeddedImage(DesignerImage which);
 // a bitmap that is not valid.
 wxBitmap* LoadPngBitmap(const unsigned char* data, size_t length);
 wxBitmap* LoadPngBitmap(DesignerImage which);
+// The same pixels without the mask, for drawing on: the caller masks black
+// when it is done (RemaskBlack), so the mask is made once.
+wxBitmap UnmaskedPictureBitmap(DesignerImage which);
 
 // Gives the mask again after drawing on a masked bitmap: pure black is
 // transparent.

@@ -17,23 +17,27 @@
 
 namespace {
 
-// Draws white text with its top-left at (x, y) through a graphics context
-// (anti-aliased) and returns its width in pixels.
-double DrawWhiteText(wxBitmap& bitmap, const wxString& text, const wxFont& font, double x,
-                     double y)
+// The picture with white text drawn on it with its top-left at (x, y)
+// through a graphics context (anti-aliased), black masked; the text's width
+// in pixels goes to `width` when asked for.
+wxBitmap PictureWithText(DesignerImage picture, const wxString& text, const wxFont& font, double x,
+                         double y, double* width = nullptr)
 {
-    double width = 0, height = 0;
-    {
+    wxBitmap bitmap = UnmaskedPictureBitmap(picture);
+    if (bitmap.IsOk()) {
         wxMemoryDC dc(bitmap);
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
         if (gc) {
             gc->SetFont(font, *wxWHITE);
             gc->DrawText(text, x, y);
-            gc->GetTextExtent(text, &width, &height);
+            if (width) {
+                double height = 0;
+                gc->GetTextExtent(text, width, &height);
+            }
         }
     }
     RemaskBlack(bitmap);
-    return width;
+    return bitmap;
 }
 
 const wxEventTypeTag<wxMouseEvent>* const tool_mouse_events[] = {&wxEVT_LEFT_DOWN, &wxEVT_LEFT_UP, &wxEVT_MOTION};
@@ -94,27 +98,22 @@ bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxSt
         return false;
     const ToolImageSet set = ToolImagesFor(category, key);
 
-    std::unique_ptr<wxBitmap> listbmp(LoadPngBitmap(set.palette));
-    DrawWhiteText(*listbmp, key, Fonts[0], 30, 2);
-
-    auto* control = new wxGenericStaticBitmap(palette, tool->id, *listbmp, wxDefaultPosition,
+    const wxBitmap listbmp = PictureWithText(set.palette, key, Fonts[0], 30, 2);
+    auto* control = new wxGenericStaticBitmap(palette, tool->id, listbmp, wxDefaultPosition,
                                               wxDefaultSize, 0, wxT("staticBitmap"));
     control->SetToolTip(tool->description);
     palette->GetSizer()->Add(control, 0, wxALL | wxEXPAND, 5);
 
-    std::unique_ptr<wxBitmap> face(LoadPngBitmap(set.face));
-    const double captionWidth = DrawWhiteText(*face, caption, Fonts[1], 24, 2);
-    if (set.face2 != IMG_COUNT) {
-        std::unique_ptr<wxBitmap> face2(LoadPngBitmap(set.face2));
-        DrawWhiteText(*face2, caption, Fonts[1], 24, 2);
-        tool->dragbmp2 = std::make_unique<BlockBitmap>(*face2);
-    }
+    double captionWidth = 0;
+    const wxBitmap face = PictureWithText(set.face, caption, Fonts[1], 24, 2, &captionWidth);
+    if (set.face2 != IMG_COUNT)
+        tool->dragbmp2 = std::make_unique<BlockBitmap>(PictureWithText(set.face2, caption, Fonts[1], 24, 2));
 
     for (const auto* type : tool_mouse_events)
         control->Bind(*type, &ZDFrame::OnToolMouseEvent, this);
 
-    tool->listbmp = std::make_unique<BlockBitmap>(*listbmp);
-    tool->dragbmp = std::make_unique<BlockBitmap>(*face);
+    tool->listbmp = std::make_unique<BlockBitmap>(listbmp);
+    tool->dragbmp = std::make_unique<BlockBitmap>(face);
     tool->paramoffset = std::max(int(captionWidth + 0.5) + 36, 50);
 
     tool->next = Tools.next;
