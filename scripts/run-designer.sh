@@ -7,10 +7,6 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM2200_TESTS=OFF
 cmake --build build -j "$(nproc)"
 
-if [ ! -x build/bin/VeskBlocks ]; then
-  echo "The blocks designer is not built yet: only the libraries and tools exist so far."
-  exit 1
-fi
 # Without hardware, Export talks to a simulated dongle kept in the user's
 # data folder ($XDG_DATA_HOME, which must be absolute, else ~/.local/share);
 # a real dongle is used when M2200_SIM is set to empty.
