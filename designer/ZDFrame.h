@@ -296,6 +296,9 @@ private:
     // Opens the in-place editor of parameter `index` of `block` below its
     // field and stores an accepted value.
     void EditParameter(Block* block, int index, const wxRect& field);
+    // Takes `block` (with its children) out of the tree, frees it and lays
+    // out the group it was in again. The focus must not be on it.
+    void RemoveBlock(Block* block);
 
     // --- ZDWorksheetDrag.cpp ----------------------------------------------
     // Starts dragging a picture with the mouse captured by the main window.
