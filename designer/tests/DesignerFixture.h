@@ -3,6 +3,7 @@
 // main window built over them.
 #pragma once
 
+#include "TestFiles.h"
 #include "ZDApp.h"
 #include "ZDFrame.h"
 
@@ -58,6 +59,23 @@ private:
     wxString m_message, m_caption;
     int m_answer;
 };
+
+// The first descendant of the window that is a T, depth first; null when
+// none is.
+template <class T> T* FindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* found = FindChild<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Appends the labels of the window's static texts, depth first, to `text`,
+// one a line.
+void CollectTexts(wxWindow* window, wxString& text);
 
 // What a single-choice dialog showed.
 struct ChoiceSeen {

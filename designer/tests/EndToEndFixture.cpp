@@ -6,7 +6,6 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
@@ -63,16 +62,6 @@ void DriveDialog::Poll()
     }
 }
 
-void EndToEnd::SetEnv(const wxString& name, const wxString& value)
-{
-    if (!savedEnv.count(name)) {
-        wxString old;
-        const bool had = wxGetEnv(name, &old);
-        savedEnv[name] = {had, old};
-    }
-    wxSetEnv(name, value);
-}
-
 void EndToEnd::SetUp()
 {
     WorksheetWindow::SetUp();
@@ -86,13 +75,7 @@ void EndToEnd::TearDown()
     // Keys the simulator may have left down.
     sim.KeyUp(WXK_CONTROL);
     WorksheetWindow::TearDown();
-    for (const auto& [name, old] : savedEnv) {
-        if (old.first)
-            wxSetEnv(name, old.second);
-        else
-            wxUnsetEnv(name);
-    }
-    savedEnv.clear();
+    env.Restore();
 }
 
 void EndToEnd::Settle()
@@ -263,23 +246,11 @@ void EndToEnd::InstallPrograms()
     }
     const wxString runtime = JoinPath(root, "runtime");
     ASSERT_TRUE(wxMkdir(runtime, 0700));
-    SetEnv("XDG_RUNTIME_DIR", runtime);
-    SetEnv("M2200_SIM", donglePath);
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    env.Set("M2200_SIM", donglePath);
 }
 
 std::map<std::string, std::string> EndToEnd::DongleState() const
 {
-    std::map<std::string, std::string> state;
-    wxFFile f(donglePath, "rb");
-    if (!f.IsOpened())
-        return state;
-    wxString text;
-    f.ReadAll(&text);
-    for (wxString line : wxSplit(text, '\n')) {
-        line.Trim();
-        const int eq = line.Find('=');
-        if (eq != wxNOT_FOUND)
-            state[line.Left(size_t(eq)).ToStdString()] = line.Mid(size_t(eq) + 1).ToStdString();
-    }
-    return state;
+    return ReadKeyValues(donglePath);
 }

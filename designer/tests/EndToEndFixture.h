@@ -98,8 +98,6 @@ protected:
     wxString donglePath;
 
     wxUIActionSimulator sim;
-
-private:
-    std::map<wxString, std::pair<bool, wxString>> savedEnv;
-    void SetEnv(const wxString& name, const wxString& value);
+    // Put back after each test.
+    ScopedEnv env;
 };
