@@ -64,7 +64,7 @@ void DriveDialog::Poll()
 
 void EndToEnd::SetUp()
 {
-    WorksheetWindow::SetUp();
+    RealInputWindow::SetUp();
     // The window's own timer drives flights and tips, as for a user.
     frame->Timer.SetOwner(frame, ID_TIMER);
     donglePath = JoinPath(root, "dongle.state");
@@ -72,16 +72,8 @@ void EndToEnd::SetUp()
 
 void EndToEnd::TearDown()
 {
-    // Keys the simulator may have left down.
-    sim.KeyUp(WXK_CONTROL);
-    WorksheetWindow::TearDown();
+    RealInputWindow::TearDown();
     env.Restore();
-}
-
-void EndToEnd::Settle()
-{
-    for (int i = 0; i < 4; ++i)
-        wxYield();
 }
 
 bool EndToEnd::WaitFor(const std::function<bool()>& done, int ms)
@@ -105,16 +97,6 @@ bool EndToEnd::WaitFor(const std::function<bool()>& done, int ms)
     return met;
 }
 
-wxPoint EndToEnd::Screen(const wxPoint& sheet) const
-{
-    return frame->m_worksheet->ClientToScreen(frame->m_worksheet->CalcScrolledPosition(sheet));
-}
-
-wxPoint EndToEnd::OnCaption(const Block* block)
-{
-    return AbsolutePosition(block) + wxPoint(12, 10);
-}
-
 wxRect EndToEnd::FieldRect(Block* block, int index) const
 {
     for (int x = 0; x < FaceWidth(block); ++x) {
@@ -124,34 +106,6 @@ wxRect EndToEnd::FieldRect(Block* block, int index) const
     }
     ADD_FAILURE() << "no field " << index << " on the block";
     return wxRect();
-}
-
-void EndToEnd::MoveTo(const wxPoint& screen)
-{
-    const wxPoint start = wxGetMousePosition();
-    for (int i = 1; i <= 6; ++i) {
-        sim.MouseMove(start + (screen - start) * i / 6);
-        Settle();
-    }
-}
-
-void EndToEnd::Drag(const wxPoint& from, const wxPoint& to, int button, const wxString& shot)
-{
-    MoveTo(from);
-    sim.MouseDown(button);
-    Settle();
-    MoveTo(to);
-    if (!shot.empty())
-        Screenshot(shot);
-    sim.MouseUp(button);
-    Settle();
-}
-
-void EndToEnd::ClickAt(const wxPoint& screen)
-{
-    MoveTo(screen);
-    sim.MouseClick();
-    Settle();
 }
 
 void EndToEnd::DragTool(const wxString& category, const wxString& key, const wxPoint& sheet,
