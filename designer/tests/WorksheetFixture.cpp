@@ -205,6 +205,11 @@ std::vector<Block*> WorksheetWindow::Children(const Block* block)
     return blocks;
 }
 
+wxPoint WorksheetWindow::OnCaption(const Block* block)
+{
+    return AbsolutePosition(block) + wxPoint(12, 10);
+}
+
 wxMouseEvent WorksheetWindow::SheetEvent(wxEventType type, const wxPoint& sheet, int buttons,
                                          bool control) const
 {
@@ -331,11 +336,6 @@ void RealInputWindow::Settle()
 wxPoint RealInputWindow::Screen(const wxPoint& sheet) const
 {
     return frame->m_worksheet->ClientToScreen(frame->m_worksheet->CalcScrolledPosition(sheet));
-}
-
-wxPoint RealInputWindow::OnCaption(const Block* block)
-{
-    return AbsolutePosition(block) + wxPoint(12, 10);
 }
 
 void RealInputWindow::MoveTo(const wxPoint& screen)

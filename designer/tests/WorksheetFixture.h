@@ -72,6 +72,8 @@ protected:
     // The top-level blocks and the chain below a block.
     std::vector<Block*> TopLevel() const;
     static std::vector<Block*> Children(const Block* block);
+    // A point on a block's caption, clear of its parameter fields.
+    static wxPoint OnCaption(const Block* block);
 
     // Mouse events sent to the handlers. Positions are unscrolled
     // worksheet positions or main-window client positions.
@@ -111,8 +113,6 @@ protected:
     static void Settle();
     // Screen position of an unscrolled worksheet point.
     wxPoint Screen(const wxPoint& sheet) const;
-    // A point on a block's caption, clear of its parameter fields.
-    static wxPoint OnCaption(const Block* block);
 
     // Moves the mouse in steps, with the events handled after each.
     void MoveTo(const wxPoint& screen);
