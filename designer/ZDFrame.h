@@ -283,6 +283,12 @@ private:
     // told apart, so it is shown read-only and never saved).
     wxPGProperty* ParameterProperty(size_t index) const;
 
+    // --- ZDCommands.cpp -----------------------------------------------------
+    // A drop-down tool's click: on its arrow part the menu pops up below the
+    // tool; on the button part `command` runs as for a click on the tool.
+    void ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
+                      void (ZDFrame::*command)(wxCommandEvent&));
+
     // --- ZDWorksheetDraw.cpp ----------------------------------------------
     // Builds the face of a block at a layout size (the face is 6 pixels
     // taller) from its tool image by the shade rule, with bar and tail.
