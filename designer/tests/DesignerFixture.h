@@ -98,6 +98,26 @@ private:
     ChoiceSeen* m_seen;
 };
 
+// The main window, recording its pop-up menus instead of showing them; with
+// `choose` set, that item is then selected in the menu as a user would.
+class PopupRecordingFrame : public ZDFrame {
+public:
+    PopupRecordingFrame() : ZDFrame(nullptr) {}
+    wxMenu* popped = nullptr;
+    wxPoint at;
+    int choose = 0;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override
+    {
+        popped = menu;
+        at = wxPoint(x, y);
+        if (choose)
+            menu->SendEvent(choose);
+        return true;
+    }
+};
+
 class DesignerFixture : public ::testing::Test {
 protected:
     void SetUp() override;

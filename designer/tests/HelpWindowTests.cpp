@@ -22,26 +22,6 @@ extern const unsigned char veskblocks_help[];
 
 namespace {
 
-// Records the pop-up menus instead of showing them; a chosen item is then
-// selected in the menu as a user would.
-class PopupRecordingFrame : public ZDFrame {
-public:
-    PopupRecordingFrame() : ZDFrame(nullptr) {}
-    wxMenu* popped = nullptr;
-    wxPoint at;
-    int choose = 0;
-
-protected:
-    bool DoPopupMenu(wxMenu* menu, int x, int y) override
-    {
-        popped = menu;
-        at = wxPoint(x, y);
-        if (choose)
-            menu->SendEvent(choose);
-        return true;
-    }
-};
-
 // The About box, counted and closed with OK.
 class AcceptAbout : public wxExpectModalBase<wxGenericAboutDialog, AcceptAbout> {
 public:
