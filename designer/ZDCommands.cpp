@@ -167,17 +167,23 @@ bool ZDFrame::IsToolButtonDropDown(wxAuiToolBarEvent& event)
     return IsDropDownArrowClick(rect.x, rect.height, event.GetClickPoint().x);
 }
 
-void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)
+void ZDFrame::ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
+                           void (ZDFrame::*command)(wxCommandEvent&))
 {
     if (!IsToolButtonDropDown(event)) {
-        wxCommandEvent save(wxEVT_TOOL, wxID_SAVE);
-        save.SetEventObject(m_toolbar);
-        OnSave(save);
+        wxCommandEvent click(wxEVT_TOOL, toolId);
+        click.SetEventObject(m_toolbar);
+        (this->*command)(click);
         return;
     }
-    const wxRect rect = m_toolbar->GetToolRect(wxID_SAVE);
+    const wxRect rect = m_toolbar->GetToolRect(toolId);
     const wxPoint at = m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1);
-    PopupMenu(SaveMenu.get(), at);
+    PopupMenu(menu, at);
+}
+
+void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)
+{
+    ToolDropDown(event, wxID_SAVE, SaveMenu.get(), &ZDFrame::OnSave);
 }
 
 void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))

@@ -283,6 +283,12 @@ private:
     // told apart, so it is shown read-only and never saved).
     wxPGProperty* ParameterProperty(size_t index) const;
 
+    // --- ZDCommands.cpp -----------------------------------------------------
+    // A drop-down tool's click: on its arrow part the menu pops up below the
+    // tool; on the button part `command` runs as for a click on the tool.
+    void ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
+                      void (ZDFrame::*command)(wxCommandEvent&));
+
     // --- ZDWorksheetDraw.cpp ----------------------------------------------
     // Builds the face of a block at a layout size (the face is 6 pixels
     // taller) from its tool image by the shade rule, with bar and tail.
@@ -296,6 +302,9 @@ private:
     // Opens the in-place editor of parameter `index` of `block` below its
     // field and stores an accepted value.
     void EditParameter(Block* block, int index, const wxRect& field);
+    // Takes `block` (with its children) out of the tree, frees it and lays
+    // out the group it was in again. The focus must not be on it.
+    void RemoveBlock(Block* block);
 
     // --- ZDWorksheetDrag.cpp ----------------------------------------------
     // Starts dragging a picture with the mouse captured by the main window.

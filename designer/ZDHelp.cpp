@@ -25,13 +25,5 @@ void ZDFrame::OnHelp(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnHelpDropDown(wxAuiToolBarEvent& event)
 {
-    if (!IsToolButtonDropDown(event)) {
-        wxCommandEvent help(wxEVT_TOOL, wxID_HELP);
-        help.SetEventObject(m_toolbar);
-        OnHelp(help);
-        return;
-    }
-    const wxRect rect = m_toolbar->GetToolRect(wxID_HELP);
-    const wxPoint at = m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1);
-    PopupMenu(HelpMenu.get(), at);
+    ToolDropDown(event, wxID_HELP, HelpMenu.get(), &ZDFrame::OnHelp);
 }

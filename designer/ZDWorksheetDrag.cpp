@@ -70,13 +70,8 @@ void ZDFrame::StartBlockMove(bool copy, const wxPoint& framePosition)
     RemaskBlack(picture);
     DragBlockData = Serialize(block);
 
-    if (!copy) {
-        Block* parent = block->m_parent;
-        block->Unlink(parent ? parent->m_children : &Root);
-        delete block;
-        if (parent)
-            RelayoutGroup(parent);
-    }
+    if (!copy)
+        RemoveBlock(block);
     m_worksheet->Refresh();
     Update();
 

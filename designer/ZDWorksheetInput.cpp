@@ -224,14 +224,19 @@ void ZDFrame::OnDeleteBlock(wxCommandEvent& WXUNUSED(event))
     if (IsDragUnderWay() || !FocusBlock)
         return;
     Block* block = FocusBlock;
-    Block* parent = block->m_parent;
     SetBlockFocus(nullptr, true);
+    RemoveBlock(block);
+    m_worksheet->Refresh();
+    Update();
+}
+
+void ZDFrame::RemoveBlock(Block* block)
+{
+    Block* parent = block->m_parent;
     block->Unlink(parent ? parent->m_children : &Root);
     delete block;
     if (parent)
         RelayoutGroup(parent);
-    m_worksheet->Refresh();
-    Update();
 }
 
 void ZDFrame::OnTimer(wxTimerEvent& WXUNUSED(event))

@@ -126,22 +126,6 @@ TEST(ConfiguratorHelpDocument, ContentsLinkEachTopicWithAnItalicSummary)
 
 // ---- The Help button ----------------------------------------------------
 
-wxQuickGuideFrame* OpenHelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* help = dynamic_cast<wxQuickGuideFrame*>(w); help && help->IsAlive())
-            return help;
-    return nullptr;
-}
-
-bool AnyHelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (dynamic_cast<wxQuickGuideFrame*>(w))
-            return true;
-    return false;
-}
-
 class HelpButton : public SimDongleTest {
 protected:
     void SetUp() override
@@ -167,7 +151,7 @@ protected:
         Click(FindButton(frame, "Help"));
         wxQuickGuideFrame* help = nullptr;
         YieldUntil([&] {
-            help = OpenHelpWindow();
+            help = HelpWindow();
             return help && help->IsShownOnScreen();
         });
         return help;

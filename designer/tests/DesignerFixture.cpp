@@ -3,34 +3,20 @@
 #include "Folders.h"
 
 #include <wx/app.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-namespace {
-
-template <class T> T* FindChild(wxWindow* window)
+void CollectTexts(wxWindow* window, wxString& text)
 {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* found = FindChild<T>(child))
-            return found;
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += (text.empty() ? "" : "\n") + label->GetLabel();
+        CollectTexts(child, text);
     }
-    return nullptr;
 }
-
-void WriteFile(const wxString& path, const std::string& text)
-{
-    wxFFile f(path, "wb");
-    ASSERT_TRUE(f.IsOpened()) << path;
-    f.Write(text.data(), text.size());
-}
-
-} // namespace
 
 int ExpectChoice::OnInvoked(wxSingleChoiceDialog* dialog) const
 {
@@ -72,7 +58,7 @@ void DesignerFixture::TearDown()
 
 void DesignerFixture::WriteTarget(const wxString& fileName, const std::string& text)
 {
-    WriteFile(JoinPath(targetFolder, fileName), text);
+    WriteBytes(JoinPath(targetFolder, fileName), text);
 }
 
 void DesignerFixture::CopyShippedTarget()
@@ -85,20 +71,12 @@ void DesignerFixture::CopyShippedTarget()
 
 void DesignerFixture::WriteSettings(const std::string& text)
 {
-    WriteFile(theZDApp->settings_path, text);
+    WriteBytes(theZDApp->settings_path, text);
 }
 
 std::string DesignerFixture::ReadSettings() const
 {
-    wxFFile f(theZDApp->settings_path, "rb");
-    std::string text;
-    if (!f.IsOpened())
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = f.Read(buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    return text;
+    return ReadBytes(theZDApp->settings_path);
 }
 
 bool DesignerFixture::SettingsExist() const

@@ -3,6 +3,7 @@
 // main window built over them.
 #pragma once
 
+#include "TestFiles.h"
 #include "ZDApp.h"
 #include "ZDFrame.h"
 
@@ -59,6 +60,23 @@ private:
     int m_answer;
 };
 
+// The first descendant of the window that is a T, depth first; null when
+// none is.
+template <class T> T* FindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* found = FindChild<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Appends the labels of the window's static texts, depth first, to `text`,
+// one a line.
+void CollectTexts(wxWindow* window, wxString& text);
+
 // What a single-choice dialog showed.
 struct ChoiceSeen {
     wxString message, caption;
@@ -78,6 +96,26 @@ protected:
 private:
     int m_pick;
     ChoiceSeen* m_seen;
+};
+
+// The main window, recording its pop-up menus instead of showing them; with
+// `choose` set, that item is then selected in the menu as a user would.
+class PopupRecordingFrame : public ZDFrame {
+public:
+    PopupRecordingFrame() : ZDFrame(nullptr) {}
+    wxMenu* popped = nullptr;
+    wxPoint at;
+    int choose = 0;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override
+    {
+        popped = menu;
+        at = wxPoint(x, y);
+        if (choose)
+            menu->SendEvent(choose);
+        return true;
+    }
 };
 
 class DesignerFixture : public ::testing::Test {

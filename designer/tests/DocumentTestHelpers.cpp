@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/time.h>
 #include <wx/tokenzr.h>
@@ -53,26 +52,6 @@ void ScreenshotIfAsked(wxWindow* window, const wxString& name)
     dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
     dc.SelectObject(wxNullBitmap);
     EXPECT_TRUE(bitmap.SaveFile(shot + "-" + name + ".png", wxBITMAP_TYPE_PNG));
-}
-
-std::string ReadBytes(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string text;
-    if (!f.IsOpened())
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = f.Read(buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    return text;
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes)
-{
-    wxFFile f(path, "wb");
-    ASSERT_TRUE(f.IsOpened()) << path;
-    f.Write(bytes.data(), bytes.size());
 }
 
 void WriteScriptByHand(const wxString& path, const wxString& model,

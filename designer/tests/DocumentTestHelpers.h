@@ -53,9 +53,6 @@ private:
 // as "<DESIGNER_SCREENSHOT>-<name>.png", for looking at it.
 void ScreenshotIfAsked(wxWindow* window, const wxString& name);
 
-std::string ReadBytes(const wxString& path);
-void WriteBytes(const wxString& path, const std::string& bytes);
-
 // A script file as the designer writes it, reduced to what reading needs:
 // the header naming the file, the description, and the design block.
 void WriteScriptByHand(const wxString& path, const wxString& model,

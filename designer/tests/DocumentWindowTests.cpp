@@ -108,21 +108,10 @@ TEST_F(DocumentWindow, BlockSearchesOnTheWorksheet)
 }
 
 // Records pop-up menus instead of showing them, and counts Save commands.
-class MenuRecordingFrame : public ZDFrame {
+class MenuRecordingFrame : public PopupRecordingFrame {
 public:
-    MenuRecordingFrame() : ZDFrame(nullptr) {}
-    wxMenu* popped = nullptr;
-    wxPoint at;
     int saves = 0;
     void OnSave(wxCommandEvent&) override { ++saves; }
-
-protected:
-    bool DoPopupMenu(wxMenu* menu, int x, int y) override
-    {
-        popped = menu;
-        at = wxPoint(x, y);
-        return true;
-    }
 };
 
 class SaveDropDown : public DesignerFixture {

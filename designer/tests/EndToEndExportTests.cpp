@@ -11,7 +11,6 @@
 #include "ZDEditors.h"
 
 #include <wx/choicdlg.h>
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -28,24 +27,14 @@ protected:
     int OnInvoked(wxSingleChoiceDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetTitle(), "Vesk Blocks Designer");
-        for (wxWindow* child : dialog->GetChildren())
-            if (auto* list = dynamic_cast<wxListBox*>(child))
-                *m_lines = list->GetStrings();
+        if (auto* list = FindChild<wxListBox>(dialog))
+            *m_lines = list->GetStrings();
         return wxID_OK;
     }
 
 private:
     wxArrayString* m_lines;
 };
-
-std::string FileText(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    wxString text;
-    if (f.IsOpened())
-        f.ReadAll(&text);
-    return text.ToStdString();
-}
 
 class ExportEndToEnd : public EndToEnd {
 protected:
@@ -115,7 +104,7 @@ TEST_F(ExportEndToEnd, ADesignMadeWithTheMouseReachesTheDongle)
 
     EXPECT_EQ(StatusText(), "Script was successfully exported");
     EXPECT_EQ(frame->script_path, script);
-    const std::string text = FileText(script);
+    const std::string text = ReadBytes(script);
     EXPECT_NE(text.find("sendkey(0, 44)"), std::string::npos) << text;
     EXPECT_NE(text.find("button == 2"), std::string::npos) << text;
     auto state = DongleState();

@@ -6,7 +6,6 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
@@ -63,19 +62,9 @@ void DriveDialog::Poll()
     }
 }
 
-void EndToEnd::SetEnv(const wxString& name, const wxString& value)
-{
-    if (!savedEnv.count(name)) {
-        wxString old;
-        const bool had = wxGetEnv(name, &old);
-        savedEnv[name] = {had, old};
-    }
-    wxSetEnv(name, value);
-}
-
 void EndToEnd::SetUp()
 {
-    WorksheetWindow::SetUp();
+    RealInputWindow::SetUp();
     // The window's own timer drives flights and tips, as for a user.
     frame->Timer.SetOwner(frame, ID_TIMER);
     donglePath = JoinPath(root, "dongle.state");
@@ -83,22 +72,8 @@ void EndToEnd::SetUp()
 
 void EndToEnd::TearDown()
 {
-    // Keys the simulator may have left down.
-    sim.KeyUp(WXK_CONTROL);
-    WorksheetWindow::TearDown();
-    for (const auto& [name, old] : savedEnv) {
-        if (old.first)
-            wxSetEnv(name, old.second);
-        else
-            wxUnsetEnv(name);
-    }
-    savedEnv.clear();
-}
-
-void EndToEnd::Settle()
-{
-    for (int i = 0; i < 4; ++i)
-        wxYield();
+    RealInputWindow::TearDown();
+    env.Restore();
 }
 
 bool EndToEnd::WaitFor(const std::function<bool()>& done, int ms)
@@ -122,16 +97,6 @@ bool EndToEnd::WaitFor(const std::function<bool()>& done, int ms)
     return met;
 }
 
-wxPoint EndToEnd::Screen(const wxPoint& sheet) const
-{
-    return frame->m_worksheet->ClientToScreen(frame->m_worksheet->CalcScrolledPosition(sheet));
-}
-
-wxPoint EndToEnd::OnCaption(const Block* block)
-{
-    return AbsolutePosition(block) + wxPoint(12, 10);
-}
-
 wxRect EndToEnd::FieldRect(Block* block, int index) const
 {
     for (int x = 0; x < FaceWidth(block); ++x) {
@@ -141,34 +106,6 @@ wxRect EndToEnd::FieldRect(Block* block, int index) const
     }
     ADD_FAILURE() << "no field " << index << " on the block";
     return wxRect();
-}
-
-void EndToEnd::MoveTo(const wxPoint& screen)
-{
-    const wxPoint start = wxGetMousePosition();
-    for (int i = 1; i <= 6; ++i) {
-        sim.MouseMove(start + (screen - start) * i / 6);
-        Settle();
-    }
-}
-
-void EndToEnd::Drag(const wxPoint& from, const wxPoint& to, int button, const wxString& shot)
-{
-    MoveTo(from);
-    sim.MouseDown(button);
-    Settle();
-    MoveTo(to);
-    if (!shot.empty())
-        Screenshot(shot);
-    sim.MouseUp(button);
-    Settle();
-}
-
-void EndToEnd::ClickAt(const wxPoint& screen)
-{
-    MoveTo(screen);
-    sim.MouseClick();
-    Settle();
 }
 
 void EndToEnd::DragTool(const wxString& category, const wxString& key, const wxPoint& sheet,
@@ -263,23 +200,11 @@ void EndToEnd::InstallPrograms()
     }
     const wxString runtime = JoinPath(root, "runtime");
     ASSERT_TRUE(wxMkdir(runtime, 0700));
-    SetEnv("XDG_RUNTIME_DIR", runtime);
-    SetEnv("M2200_SIM", donglePath);
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    env.Set("M2200_SIM", donglePath);
 }
 
 std::map<std::string, std::string> EndToEnd::DongleState() const
 {
-    std::map<std::string, std::string> state;
-    wxFFile f(donglePath, "rb");
-    if (!f.IsOpened())
-        return state;
-    wxString text;
-    f.ReadAll(&text);
-    for (wxString line : wxSplit(text, '\n')) {
-        line.Trim();
-        const int eq = line.Find('=');
-        if (eq != wxNOT_FOUND)
-            state[line.Left(size_t(eq)).ToStdString()] = line.Mid(size_t(eq) + 1).ToStdString();
-    }
-    return state;
+    return ReadKeyValues(donglePath);
 }

@@ -8,7 +8,6 @@
 
 #include <wx/modalhook.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <functional>
 #include <map>
@@ -43,30 +42,17 @@ private:
     bool m_keyboard;
 };
 
-class EndToEnd : public WorksheetWindow {
+class EndToEnd : public RealInputWindow {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Lets the toolkit handle what the X server sent.
-    static void Settle();
     // Yields until `done` holds; false after `ms` milliseconds without.
     static bool WaitFor(const std::function<bool()>& done, int ms = 5000);
 
-    // Screen position of an unscrolled worksheet point.
-    wxPoint Screen(const wxPoint& sheet) const;
-    // A point on a block's caption, clear of its parameter fields.
-    static wxPoint OnCaption(const Block* block);
     // The rectangle of a parameter field of a block, relative to the block.
     wxRect FieldRect(Block* block, int index) const;
 
-    // Real mouse input: moves in steps, with the events handled after each.
-    void MoveTo(const wxPoint& screen);
-    // Presses at `from`, drags to `to` and releases there (screen points);
-    // `shot` names a picture taken just before the release.
-    void Drag(const wxPoint& from, const wxPoint& to, int button = wxMOUSE_BTN_LEFT,
-              const wxString& shot = wxString());
-    void ClickAt(const wxPoint& screen);
     // Drags a tool out of its palette (the page is brought to the front and
     // the tool scrolled into view first) and releases it with the picture's
     // top-left at the sheet point.
@@ -96,10 +82,6 @@ protected:
     void InstallPrograms();
     std::map<std::string, std::string> DongleState() const;
     wxString donglePath;
-
-    wxUIActionSimulator sim;
-
-private:
-    std::map<wxString, std::pair<bool, wxString>> savedEnv;
-    void SetEnv(const wxString& name, const wxString& value);
+    // Put back after each test.
+    ScopedEnv env;
 };

@@ -5,11 +5,11 @@
 #include "Diagnostics.h"
 #include "DocumentRules.h"
 #include "OutsidePrograms.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -224,26 +224,6 @@ TEST(CardFolder, PlaylistEntryIsTheMediaPathOfTheTrack)
     EXPECT_EQ(PlaylistEntry("/music/noext"), "media/noext");
 }
 
-std::string ReadBytes(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = f.Read(buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    return bytes;
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes)
-{
-    wxFFile f(path, "wb");
-    ASSERT_TRUE(f.IsOpened()) << path;
-    f.Write(bytes.data(), bytes.size());
-}
-
 // Every file and folder under `folder`, relative, folders ending in '/'.
 std::vector<std::string> Listing(const wxString& folder, const wxString& prefix = wxString())
 {
@@ -417,36 +397,28 @@ protected:
         root = wxFileName::CreateTempFileName("private-folder");
         wxRemoveFile(root);
         ASSERT_TRUE(wxMkdir(root));
-        had_runtime = wxGetEnv("XDG_RUNTIME_DIR", &saved_runtime);
     }
-    void TearDown() override
-    {
-        if (had_runtime)
-            wxSetEnv("XDG_RUNTIME_DIR", saved_runtime);
-        else
-            wxUnsetEnv("XDG_RUNTIME_DIR");
-        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
-    }
+    void TearDown() override { wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE); }
     static unsigned Mode(const wxString& path)
     {
         struct stat st;
         return lstat(path.fn_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
     }
 
-    wxString root, saved_runtime;
-    bool had_runtime = false;
+    wxString root;
+    ScopedEnv env;
 };
 
 TEST_F(PrivateFolderTest, InTheRuntimeFolderElseInTheTemporaryFolderPerUser)
 {
-    wxSetEnv("XDG_RUNTIME_DIR", root);
+    env.Set("XDG_RUNTIME_DIR", root);
     EXPECT_EQ(PrivateBuildFolderPath(), root + "/VeskBlocks");
-    wxSetEnv("XDG_RUNTIME_DIR", root + "/missing");
+    env.Set("XDG_RUNTIME_DIR", root + "/missing");
     const wxString perUser =
         wxFileName(wxFileName::GetTempDir(), wxString::Format("VeskBlocks-%lu", (unsigned long)geteuid()))
             .GetFullPath();
     EXPECT_EQ(PrivateBuildFolderPath(), perUser);
-    wxUnsetEnv("XDG_RUNTIME_DIR");
+    env.Unset("XDG_RUNTIME_DIR");
     EXPECT_EQ(PrivateBuildFolderPath(), perUser);
 }
 

@@ -6,39 +6,13 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-
-namespace {
-
-void CollectTexts(wxWindow* window, wxString& text)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            text += (text.empty() ? "" : "\n") + label->GetLabel();
-        CollectTexts(child, text);
-    }
-}
-
-template <class T> T* FindChild(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* found = FindChild<T>(child))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int ExpectDiagnosticList::OnInvoked(wxSingleChoiceDialog* dialog) const
 {
@@ -146,16 +120,6 @@ void DriveCardExportDialogs::Poll()
     }
 }
 
-void ExportFixture::SetEnv(const wxString& name, const wxString& value)
-{
-    if (!savedEnv.count(name)) {
-        wxString old;
-        const bool had = wxGetEnv(name, &old);
-        savedEnv[name] = {had, old};
-    }
-    wxSetEnv(name, value);
-}
-
 void ExportFixture::SetUp()
 {
     DesignerFixture::SetUp();
@@ -170,16 +134,16 @@ void ExportFixture::SetUp()
     static_cast<ZDApp*>(wxTheApp)->SetUpFolders(exeFolder, dataFolder);
     runtimeFolder = JoinPath(root, "run time;$(touch pwned)");
     ASSERT_TRUE(wxMkdir(runtimeFolder, 0700));
-    SetEnv("XDG_RUNTIME_DIR", runtimeFolder);
+    env.Set("XDG_RUNTIME_DIR", runtimeFolder);
     argsFile = JoinPath(root, "args.txt");
     errorsFile = JoinPath(root, "errors.txt");
     donglePath = JoinPath(root, "dongle.state");
-    SetEnv("FAKE_PROGRAM_ARGS", argsFile);
-    SetEnv("FAKE_PROGRAM_ERRORS", "");
-    SetEnv("FAKE_PROGRAM_NO_OUTPUT", "");
-    SetEnv("FAKE_PROGRAM_EXIT", "");
-    SetEnv("FAKE_PROGRAM_SLEEP_MS", "");
-    SetEnv("M2200_SIM", donglePath);
+    env.Set("FAKE_PROGRAM_ARGS", argsFile);
+    env.Set("FAKE_PROGRAM_ERRORS", "");
+    env.Set("FAKE_PROGRAM_NO_OUTPUT", "");
+    env.Set("FAKE_PROGRAM_EXIT", "");
+    env.Set("FAKE_PROGRAM_SLEEP_MS", "");
+    env.Set("M2200_SIM", donglePath);
     const wxString designs = JoinPath(root, "my designs & 'tests'");
     ASSERT_TRUE(wxMkdir(designs));
     scriptPath = JoinPath(designs, "press & wait $HOME.vsk");
@@ -188,13 +152,7 @@ void ExportFixture::SetUp()
 void ExportFixture::TearDown()
 {
     DesignerFixture::TearDown();
-    for (const auto& [name, old] : savedEnv) {
-        if (old.first)
-            wxSetEnv(name, old.second);
-        else
-            wxUnsetEnv(name);
-    }
-    savedEnv.clear();
+    env.Restore();
 }
 
 void ExportFixture::InstallFakeProgram(const wxString& name)
@@ -215,7 +173,7 @@ void ExportFixture::SetCompilerErrors(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     WriteBytes(errorsFile, text);
-    SetEnv("FAKE_PROGRAM_ERRORS", errorsFile);
+    env.Set("FAKE_PROGRAM_ERRORS", errorsFile);
 }
 
 void ExportFixture::OpenDesign(const wxString& design)
@@ -249,22 +207,7 @@ std::vector<std::vector<std::string>> ExportFixture::ProgramRuns() const
 
 std::map<std::string, std::string> ExportFixture::DongleState() const
 {
-    std::map<std::string, std::string> state;
-    const std::string text = ReadBytes(donglePath);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            state[line.substr(0, eq)] = line.substr(eq + 1);
-        start = end + 1;
-    }
-    return state;
+    return ReadKeyValues(donglePath);
 }
 
 wxString ExportFixture::CompiledFile() const
@@ -287,28 +230,6 @@ void ExportFixture::RunProperties()
 {
     wxCommandEvent event(wxEVT_TOOL, wxID_PROPERTIES);
     frame->OnProperties(event);
-}
-
-std::string ExportFixture::ReadBytes(const wxString& path)
-{
-    if (!wxFileExists(path))
-        return std::string();
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = f.Read(buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    return bytes;
-}
-
-void ExportFixture::WriteBytes(const wxString& path, const std::string& bytes)
-{
-    wxFFile f(path, "wb");
-    ASSERT_TRUE(f.IsOpened()) << path;
-    f.Write(bytes.data(), bytes.size());
 }
 
 std::string ExportFixture::Hex(const std::string& bytes)

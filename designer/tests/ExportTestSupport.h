@@ -100,18 +100,15 @@ protected:
     void RunExport();
     void RunProperties();
 
-    static std::string ReadBytes(const wxString& path);
-    static void WriteBytes(const wxString& path, const std::string& bytes);
     static std::string Hex(const std::string& bytes);
 
     wxString buildDir;
     wxString runtimeFolder; // stands in for the user's runtime folder
     wxString scriptPath;
     wxString argsFile, errorsFile, donglePath;
-
-private:
-    std::map<wxString, std::pair<bool, wxString>> savedEnv;
-    void SetEnv(const wxString& name, const wxString& value);
+    // The variables the stand-ins and the simulated dongle read, put back
+    // after each test.
+    ScopedEnv env;
 };
 
 // A block line of the design text: tool, position, child count, values.

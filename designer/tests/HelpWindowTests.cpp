@@ -22,43 +22,6 @@ extern const unsigned char veskblocks_help[];
 
 namespace {
 
-// The help window that is open, found among the top-level windows.
-wxQuickGuideFrame* OpenHelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* help = dynamic_cast<wxQuickGuideFrame*>(w); help && help->IsAlive())
-            return help;
-    return nullptr;
-}
-
-bool AnyHelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (dynamic_cast<wxQuickGuideFrame*>(w))
-            return true;
-    return false;
-}
-
-// Records the pop-up menus instead of showing them; a chosen item is then
-// selected in the menu as a user would.
-class PopupRecordingFrame : public ZDFrame {
-public:
-    PopupRecordingFrame() : ZDFrame(nullptr) {}
-    wxMenu* popped = nullptr;
-    wxPoint at;
-    int choose = 0;
-
-protected:
-    bool DoPopupMenu(wxMenu* menu, int x, int y) override
-    {
-        popped = menu;
-        at = wxPoint(x, y);
-        if (choose)
-            menu->SendEvent(choose);
-        return true;
-    }
-};
-
 // The About box, counted and closed with OK.
 class AcceptAbout : public wxExpectModalBase<wxGenericAboutDialog, AcceptAbout> {
 public:
@@ -138,7 +101,7 @@ protected:
     {
         wxQuickGuideFrame* help = nullptr;
         YieldUntil([&] {
-            help = OpenHelpWindow();
+            help = HelpWindow();
             return help && help->IsShownOnScreen();
         });
         return help;
@@ -185,7 +148,7 @@ TEST_F(HelpCommand, SecondF1RaisesTheWindowAndKeepsItsPage)
     frame->Raise();
     ASSERT_TRUE(YieldUntil([&] { return IsInFrontOf(frame, help); }));
     PressF1();
-    EXPECT_EQ(OpenHelpWindow(), help);
+    EXPECT_EQ(HelpWindow(), help);
     EXPECT_TRUE(YieldUntil([&] { return IsInFrontOf(help, frame); }));
     EXPECT_EQ(qg_GetTopic(), 7);
     EXPECT_EQ(help->GetSize(), wxSize(520, 580));
@@ -244,7 +207,7 @@ TEST_F(HelpCommand, TheContextMaskFollowsTheTargetWhileTheWindowIsOpen)
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(path));
         ASSERT_EQ(frame->target_model, step.model);
         EXPECT_EQ(help->GetContextMask(), step.windowMask);
-        EXPECT_EQ(OpenHelpWindow(), help);
+        EXPECT_EQ(HelpWindow(), help);
     }
 
     // Asked for again, the window takes the application's mask, which is

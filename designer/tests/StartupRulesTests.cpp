@@ -1,11 +1,11 @@
 // Folder derivation, target list entries and settings texts.
 #include "Folders.h"
 #include "Settings.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -58,11 +58,7 @@ protected:
         ASSERT_TRUE(wxMkdir(folder));
     }
     void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
-    void Touch(const wxString& name)
-    {
-        wxFFile f(JoinPath(folder, name), "wb");
-        ASSERT_TRUE(f.IsOpened());
-    }
+    void Touch(const wxString& name) { WriteBytes(JoinPath(folder, name), ""); }
     wxString folder;
 };
 
@@ -167,37 +163,6 @@ TEST_F(TargetFolder, TheFirstFolderThatExistsIsTaken)
     }
 }
 
-// Sets or removes environment variables for one test and restores them.
-class ScopedEnv {
-public:
-    ~ScopedEnv()
-    {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->had)
-                wxSetEnv(it->name, it->value);
-            else
-                wxUnsetEnv(it->name);
-        }
-    }
-    void Set(const wxString& name, const wxString* value)
-    {
-        Saved s{name, wxString(), false};
-        s.had = wxGetEnv(name, &s.value);
-        saved.push_back(s);
-        if (value)
-            wxSetEnv(name, *value);
-        else
-            wxUnsetEnv(name);
-    }
-
-private:
-    struct Saved {
-        wxString name, value;
-        bool had;
-    };
-    std::vector<Saved> saved;
-};
-
 class UserFolders : public TargetFolder {
 protected:
     void SetUp() override
@@ -205,7 +170,7 @@ protected:
         TargetFolder::SetUp();
         home = JoinPath(folder, "home");
         ASSERT_TRUE(wxMkdir(home));
-        env.Set("HOME", &home);
+        env.Set("HOME", home);
     }
     wxString home;
     ScopedEnv env;
@@ -225,7 +190,10 @@ TEST_F(UserFolders, SettingsGoUnderTheXdgConfigHome)
     };
     for (const Case& c : cases) {
         ScopedEnv local;
-        local.Set("XDG_CONFIG_HOME", c.configHome);
+        if (c.configHome)
+            local.Set("XDG_CONFIG_HOME", *c.configHome);
+        else
+            local.Unset("XDG_CONFIG_HOME");
         EXPECT_EQ(UserSettingsFolder(), c.settings) << (c.configHome ? *c.configHome : "unset");
     }
     EXPECT_FALSE(wxDirExists(JoinPath(home, ".config"))) << "finding the folder makes nothing";
@@ -235,14 +203,10 @@ TEST_F(UserFolders, FileDialogsStartInTheDocumentsFolderElseAtHome)
 {
     const wxString config = JoinPath(folder, "cfg");
     ASSERT_TRUE(wxMkdir(config));
-    env.Set("XDG_CONFIG_HOME", &config);
+    env.Set("XDG_CONFIG_HOME", config);
     EXPECT_EQ(DefaultDocumentFolder(), home) << "no user folders configured";
 
-    {
-        wxFFile f(JoinPath(config, "user-dirs.dirs"), "wb");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxString("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
-    }
+    WriteBytes(JoinPath(config, "user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
     EXPECT_EQ(DefaultDocumentFolder(), home) << "the configured folder does not exist";
     ASSERT_TRUE(wxMkdir(JoinPath(home, "Dokumente")));
     EXPECT_EQ(DefaultDocumentFolder(), JoinPath(home, "Dokumente"));

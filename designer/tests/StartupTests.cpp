@@ -5,7 +5,6 @@
 #include "Folders.h"
 #include "Script.h"
 
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -215,9 +214,8 @@ private:
 // designer starts and closes without a box, with the target it found.
 TEST_F(Startup, AFolderThatCannotBeMadeShowsNoBox)
 {
-    wxString oldConfig;
-    const bool hadConfig = wxGetEnv("XDG_CONFIG_HOME", &oldConfig);
-    wxSetEnv("XDG_CONFIG_HOME", "/proc/nonexistent/config");
+    ScopedEnv env;
+    env.Set("XDG_CONFIG_HOME", "/proc/nonexistent/config");
     const wxString folder = UserSettingsFolder();
     EXPECT_EQ(folder, "/proc/nonexistent/config/VeskBlocks");
     CopyShippedTarget();
@@ -240,10 +238,7 @@ TEST_F(Startup, AFolderThatCannotBeMadeShowsNoBox)
         });
         EXPECT_TRUE(log.boxes.empty()) << wxJoin(log.boxes, '\n');
     }
-    if (hadConfig)
-        wxSetEnv("XDG_CONFIG_HOME", oldConfig);
-    else
-        wxUnsetEnv("XDG_CONFIG_HOME");
+    env.Restore();
     theZDApp->SetUpFolders(exeFolder, dataFolder);
 }
 
@@ -253,11 +248,8 @@ TEST_F(Startup, FoldersComeFromRecentOrDefaults)
     // Folders not chosen yet are the user's documents folder.
     const wxString config = JoinPath(root, "config"), documents = JoinPath(root, "Documents");
     ASSERT_TRUE(wxMkdir(documents));
-    {
-        wxFFile f(JoinPath(config, "user-dirs.dirs"), "wb");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxString("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n"));
-    }
+    WriteBytes(JoinPath(config, "user-dirs.dirs"),
+               "XDG_DOCUMENTS_DIR=\"" + documents.utf8_string() + "\"\n");
     wxSetEnv("XDG_CONFIG_HOME", config);
     EXPECT_NO_DIALOG(CreateFrame());
     wxUnsetEnv("XDG_CONFIG_HOME");

@@ -2,6 +2,7 @@
 
 #include "DesignText.h"
 #include "Folders.h"
+#include "WorksheetLayout.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -204,6 +205,11 @@ std::vector<Block*> WorksheetWindow::Children(const Block* block)
     return blocks;
 }
 
+wxPoint WorksheetWindow::OnCaption(const Block* block)
+{
+    return AbsolutePosition(block) + wxPoint(12, 10);
+}
+
 wxMouseEvent WorksheetWindow::SheetEvent(wxEventType type, const wxPoint& sheet, int buttons,
                                          bool control) const
 {
@@ -312,4 +318,50 @@ void WorksheetWindow::Screenshot(const wxString& name)
     wxRemoveFile(dump);
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(image.SaveFile(JoinPath(folder, name + ".png"), wxBITMAP_TYPE_PNG));
+}
+
+void RealInputWindow::TearDown()
+{
+    // Keys the simulator may have left down.
+    sim.KeyUp(WXK_CONTROL);
+    WorksheetWindow::TearDown();
+}
+
+void RealInputWindow::Settle()
+{
+    for (int i = 0; i < 4; ++i)
+        wxYield();
+}
+
+wxPoint RealInputWindow::Screen(const wxPoint& sheet) const
+{
+    return frame->m_worksheet->ClientToScreen(frame->m_worksheet->CalcScrolledPosition(sheet));
+}
+
+void RealInputWindow::MoveTo(const wxPoint& screen)
+{
+    const wxPoint start = wxGetMousePosition();
+    for (int i = 1; i <= 6; ++i) {
+        sim.MouseMove(start + (screen - start) * i / 6);
+        Settle();
+    }
+}
+
+void RealInputWindow::Drag(const wxPoint& from, const wxPoint& to, int button, const wxString& shot)
+{
+    MoveTo(from);
+    sim.MouseDown(button);
+    Settle();
+    MoveTo(to);
+    if (!shot.empty())
+        Screenshot(shot);
+    sim.MouseUp(button);
+    Settle();
+}
+
+void RealInputWindow::ClickAt(const wxPoint& screen)
+{
+    MoveTo(screen);
+    sim.MouseClick();
+    Settle();
 }

@@ -1,6 +1,6 @@
 // Helpers of the worksheet tests: tools and blocks without windows for the
 // layout and drop rules, and a main window with the shipped M2255 target
-// whose worksheet is driven through its handlers.
+// whose worksheet is driven through its handlers or by real input.
 #pragma once
 
 #include "DesignerFixture.h"
@@ -9,6 +9,7 @@
 #include "ToolInfo.h"
 
 #include <wx/bitmap.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 #include <vector>
@@ -71,6 +72,8 @@ protected:
     // The top-level blocks and the chain below a block.
     std::vector<Block*> TopLevel() const;
     static std::vector<Block*> Children(const Block* block);
+    // A point on a block's caption, clear of its parameter fields.
+    static wxPoint OnCaption(const Block* block);
 
     // Mouse events sent to the handlers. Positions are unscrolled
     // worksheet positions or main-window client positions.
@@ -97,4 +100,27 @@ protected:
     void ShowAndSettle();
 
     wxEvtHandler timerSink;
+};
+
+// The same window under real mouse and keyboard input: the gestures go
+// through the X server, so capture, pop-up image and event routing are
+// those a user gets.
+class RealInputWindow : public WorksheetWindow {
+protected:
+    void TearDown() override;
+
+    // Lets the toolkit handle what the X server sent.
+    static void Settle();
+    // Screen position of an unscrolled worksheet point.
+    wxPoint Screen(const wxPoint& sheet) const;
+
+    // Moves the mouse in steps, with the events handled after each.
+    void MoveTo(const wxPoint& screen);
+    // Presses at `from`, drags to `to` and releases there (screen points);
+    // `shot` names a picture of the screen taken just before the release.
+    void Drag(const wxPoint& from, const wxPoint& to, int button = wxMOUSE_BTN_LEFT,
+              const wxString& shot = wxString());
+    void ClickAt(const wxPoint& screen);
+
+    wxUIActionSimulator sim;
 };

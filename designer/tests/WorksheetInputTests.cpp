@@ -21,8 +21,15 @@ protected:
         Load(Line(Tool("event", "press"), 32, 32, 1, {"1"}) + Line(Tool("action", "wait"), 0, 0, 0, {"500"})
              + Line(Tool("event", "release"), 400, 32, 0, {"2"}));
     }
-    // A point on a block's caption, clear of its parameter fields.
-    static wxPoint OnCaption(const Block* block) { return AbsolutePosition(block) + wxPoint(12, 10); }
+    // Presses on a block's caption and moves 20 pixels down with the button
+    // held, which starts moving the block.
+    void StartMove(const Block* block)
+    {
+        wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(block), 1);
+        frame->OnPanelMouseEvent(down);
+        wxMouseEvent motion = SheetEvent(wxEVT_MOTION, OnCaption(block) + wxPoint(0, 20), 1);
+        frame->OnPanelMouseEvent(motion);
+    }
     // Ends a flight: the timer's ticks, then any tip they opened is closed.
     void FinishFlight()
     {
@@ -310,11 +317,7 @@ TEST_F(WorksheetInput, ClosingDuringAMoveKeepsTheMovedBlock)
 {
     LoadTwoEvents();
     const wxString before = Design();
-    const wxPoint press = OnCaption(Children(TopLevel()[0])[0]);
-    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, press, 1);
-    frame->OnPanelMouseEvent(down);
-    wxMouseEvent far = SheetEvent(wxEVT_MOTION, press + wxPoint(40, 0), 1);
-    frame->OnPanelMouseEvent(far);
+    StartMove(Children(TopLevel()[0])[0]);
     ASSERT_TRUE(frame->IsDragUnderWay());
     frame->CancelDrag(); // what closing the window does first
     EXPECT_FALSE(frame->IsDragUnderWay());
@@ -392,10 +395,7 @@ TEST_F(WorksheetInput, AMovedBlockThatCannotBeRebuiltIsRefused)
 {
     LoadTwoEvents();
     Block* wait = Children(TopLevel()[0])[0];
-    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(wait), 1);
-    frame->OnPanelMouseEvent(down);
-    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, OnCaption(wait) + wxPoint(0, 20), 1);
-    frame->OnPanelMouseEvent(motion);
+    StartMove(wait);
     ASSERT_TRUE(frame->IsDragUnderWay());
     frame->DragBlockData = "99\t0 0\t0\n";
     const wxPoint onRelease = SheetToFrame(OnCaption(TopLevel()[1]) + wxPoint(0, 2));
@@ -414,10 +414,7 @@ TEST_F(WorksheetInput, LosingTheMouseEndsTheDrag)
 {
     LoadTwoEvents();
     Block* wait = Children(TopLevel()[0])[0];
-    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, OnCaption(wait), 1);
-    frame->OnPanelMouseEvent(down);
-    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, OnCaption(wait) + wxPoint(0, 20), 1);
-    frame->OnPanelMouseEvent(motion);
+    StartMove(wait);
     ASSERT_TRUE(frame->IsDragUnderWay());
     ASSERT_TRUE(frame->HasCapture());
     frame->ReleaseMouse(); // the system's side of losing it

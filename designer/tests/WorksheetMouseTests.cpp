@@ -5,52 +5,17 @@
 
 #include "WorksheetLayout.h"
 
-#include <wx/uiaction.h>
-
 namespace {
 
-class WorksheetMouse : public WorksheetWindow {
+class WorksheetMouse : public RealInputWindow {
 protected:
     void SetUp() override
     {
-        WorksheetWindow::SetUp();
+        RealInputWindow::SetUp();
         // The event "press" at (32, 32) holding the action "wait", and the
         // empty event "release" below it; both within the visible sheet.
         Load(Line(Tool("event", "press"), 32, 32, 1, {"1"}) + Line(Tool("action", "wait"), 0, 0, 0, {"500"})
              + Line(Tool("event", "release"), 32, 200, 0, {"2"}));
-        Settle();
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            wxYield();
-    }
-    wxPoint Screen(const wxPoint& sheet) const
-    {
-        return frame->m_worksheet->ClientToScreen(frame->m_worksheet->CalcScrolledPosition(sheet));
-    }
-    static wxPoint OnCaption(const Block* block) { return AbsolutePosition(block) + wxPoint(12, 10); }
-    // Moves the mouse in steps, with the events handled after each.
-    void MoveTo(const wxPoint& screen)
-    {
-        const wxPoint start = wxGetMousePosition();
-        for (int i = 1; i <= 6; ++i) {
-            sim.MouseMove(start + (screen - start) * i / 6);
-            Settle();
-        }
-    }
-    // Presses at `from`, drags to `to` and releases there (screen points),
-    // with a picture of the screen taken just before the release.
-    void Drag(const wxPoint& from, const wxPoint& to, const wxString& shot = wxString(),
-              int button = wxMOUSE_BTN_LEFT)
-    {
-        MoveTo(from);
-        sim.MouseDown(button);
-        Settle();
-        MoveTo(to);
-        if (!shot.empty())
-            Screenshot(shot);
-        sim.MouseUp(button);
         Settle();
     }
     void FinishFlight()
@@ -59,8 +24,6 @@ protected:
         Tick(11);
         frame->ShowMessage(wxString(), 0, 0);
     }
-
-    wxUIActionSimulator sim;
 };
 
 TEST_F(WorksheetMouse, DragAToolFromThePaletteOntoTheSheet)
@@ -95,7 +58,8 @@ TEST_F(WorksheetMouse, MoveABlockIntoAnEvent)
 {
     Block* wait = Children(TopLevel()[0])[0];
     Block* release = TopLevel()[1];
-    Drag(Screen(OnCaption(wait)), Screen(OnCaption(release) + wxPoint(0, 2)), "drag-block");
+    Drag(Screen(OnCaption(wait)), Screen(OnCaption(release) + wxPoint(0, 2)), wxMOUSE_BTN_LEFT,
+         "drag-block");
     EXPECT_FALSE(frame->IsDragUnderWay());
     EXPECT_FALSE(frame->HasCapture());
     EXPECT_TRUE(Children(TopLevel()[0]).empty());

@@ -43,27 +43,6 @@ void ExpectEveryCallRefused()
     EXPECT_FALSE(qg_Close());
 }
 
-// The help window that is alive, found among the top-level windows.
-wxQuickGuideFrame* HelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows) {
-        if (auto* frame = dynamic_cast<wxQuickGuideFrame*>(w); frame && frame->IsAlive())
-            return frame;
-    }
-    return nullptr;
-}
-
-// Whether a help window exists at all, a closed one waiting to be destroyed
-// included.
-bool AnyHelpWindow()
-{
-    for (wxWindow* w : wxTopLevelWindows) {
-        if (dynamic_cast<wxQuickGuideFrame*>(w))
-            return true;
-    }
-    return false;
-}
-
 class Interface : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,5 +1,7 @@
 #include "qgtest_window.h"
 
+#include <qgframe.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -16,6 +18,24 @@ bool YieldUntil(const std::function<bool()>& done)
     for (int round = 0; round < 500 && !done(); ++round)
         wxYield();
     return done();
+}
+
+wxQuickGuideFrame* HelpWindow()
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (auto* frame = dynamic_cast<wxQuickGuideFrame*>(w); frame && frame->IsAlive())
+            return frame;
+    }
+    return nullptr;
+}
+
+bool AnyHelpWindow()
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (dynamic_cast<wxQuickGuideFrame*>(w))
+            return true;
+    }
+    return false;
 }
 
 void PaintNow(wxWindow* window)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class wxQuickGuideFrame;
+
 // Runs the event loop until the condition holds; each round handles what is
 // pending, so a bounded number of rounds suffices once the window is mapped.
 bool YieldUntil(const std::function<bool()>& done);
@@ -25,6 +27,14 @@ void Lay(wxQuickGuide* view);
 // The top-level windows as they draw themselves now, placed on a black
 // image of the screen rectangle that holds them all.
 wxImage ScreenShot(const std::vector<wxWindow*>& windows);
+
+// The help window that is alive, found among the top-level windows; null
+// when there is none.
+wxQuickGuideFrame* HelpWindow();
+
+// Whether a help window exists at all, a closed one waiting to be destroyed
+// included.
+bool AnyHelpWindow();
 
 // Saves an image as <build>/screenshots/<name>.png for a person to look at.
 void SaveScreenShot(const wxImage& image, const wxString& name);

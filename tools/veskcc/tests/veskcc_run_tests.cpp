@@ -66,7 +66,26 @@ protected:
     }
     bool OutputExists() const { return !ReadFileBytes(folder.File("out.zkv")).empty(); }
 
+    // Compiles the script of each case as the designer does, each in a
+    // folder of its own, side by side; the runs in the cases' order.
+    template <class Cases> std::vector<VeskccRun> CompileEach(const Cases& cases)
+    {
+        std::vector<VeskccJob> jobs;
+        for (const auto& c : cases) {
+            const std::string caseFolder = CaseFolder(jobs.size());
+            mkdir(caseFolder.c_str(), 0700);
+            WriteFileBytes(caseFolder + "/s.vsk", c.script);
+            jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
+        }
+        return RunVeskccJobs(jobs);
+    }
+    // The compiled file of case `index` of CompileEach.
+    std::string CaseOutput(size_t index) const { return CaseFolder(index) + "/out.zkv"; }
+
     ScratchFolder folder;
+
+private:
+    std::string CaseFolder(size_t index) const { return folder.File(std::to_string(index)); }
 };
 
 TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
@@ -186,22 +205,14 @@ TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
           InPress("if n_x == {\n    wait(1)\n}\nelse {\n    wait(2)\n}\nwait(n_z)"),
           { { 4, 29 }, { 10, 17 } } },
     };
-    // Each case in a folder of its own, compiled side by side.
-    std::vector<VeskccJob> jobs;
-    for (const auto& c : cases) {
-        const std::string caseFolder = folder.File(std::to_string(jobs.size()));
-        mkdir(caseFolder.c_str(), 0700);
-        WriteFileBytes(caseFolder + "/s.vsk", c.script);
-        jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
-    }
-    const std::vector<VeskccRun> runs = RunVeskccJobs(jobs);
+    const std::vector<VeskccRun> runs = CompileEach(cases);
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const VeskccRun& run = runs[i];
         EXPECT_EQ(ReadDiagnostics(run.err), cases[i].expected) << run.err << ShowScript(cases[i].script);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(ReadFileBytes(jobs[i].folder + "/out.zkv").empty()) << "no compiled file after an error";
+        EXPECT_TRUE(ReadFileBytes(CaseOutput(i)).empty()) << "no compiled file after an error";
     }
 }
 
@@ -302,20 +313,13 @@ TEST_F(VeskccRunTest, ValidScriptsCompileClean)
           "event boot() {\n}\nevent press(button) {\n}\nevent release() {\n}\nevent hold(button) {\n}\n"
           "event timer(timer) {\n}\nevent audioend() {\n}\n" },
     };
-    std::vector<VeskccJob> jobs;
-    for (const auto& c : cases) {
-        const std::string caseFolder = folder.File(std::to_string(jobs.size()));
-        mkdir(caseFolder.c_str(), 0700);
-        WriteFileBytes(caseFolder + "/s.vsk", c.script);
-        jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
-    }
-    const std::vector<VeskccRun> runs = RunVeskccJobs(jobs);
+    const std::vector<VeskccRun> runs = CompileEach(cases);
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(runs[i].err, "") << ShowScript(cases[i].script);
         EXPECT_EQ(runs[i].exitCode, 0);
         EXPECT_EQ(runs[i].out, "");
-        const std::string output = jobs[i].folder + "/out.zkv";
+        const std::string output = CaseOutput(i);
         EXPECT_EQ(zkv_filesize(output.c_str()), ReadFileBytes(output).size())
             << "the device library accepts the header and its size";
     }
