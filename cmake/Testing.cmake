@@ -1,6 +1,7 @@
 # m2200_add_test(<name> SOURCES <files...> [LIBS <libs...>] [GUI] [ENV <VAR=value...>])
 #
-# One GoogleTest binary, run by CTest as one test. GUI tests open windows:
+# One GoogleTest binary, run by CTest as one test. GUI tests open windows;
+# their main() starts the toolkit through RunWindowTests (testing/):
 # they run under the X server that the test command provides, one at a time,
 # and leak detection is off for them because the toolkit keeps caches alive
 # until exit.
@@ -11,7 +12,9 @@ function(m2200_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  if(NOT T_GUI)
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE window_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
