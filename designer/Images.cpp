@@ -1,5 +1,7 @@
 #include "Images.h"
 
+#include "ToolPictures.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -130,6 +132,12 @@ wxBitmap UnmaskedPictureBitmap(DesignerImage which)
     return picture.IsOk() ? wxBitmap(picture, -1) : wxBitmap();
 }
 
+wxSize PictureSize(DesignerImage which)
+{
+    const wxImage& picture = DecodedPicture(which);
+    return picture.IsOk() ? picture.GetSize() : wxSize(0, 0);
+}
+
 ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
 {
     if (category == "flow" && key.IsSameAs("else", false))
@@ -145,8 +153,11 @@ ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
 
 const wxBitmap& BitmapOf(const BlockImage* image)
 {
-    const auto* b = dynamic_cast<const BlockBitmap*>(image);
-    return b ? b->bitmap : wxNullBitmap;
+    if (const auto* b = dynamic_cast<const BlockBitmap*>(image))
+        return b->bitmap;
+    if (const auto* p = dynamic_cast<const ToolPicture*>(image))
+        return p->GetBitmap();
+    return wxNullBitmap;
 }
 
 // Alpha images shared by the whole program: decoded once, never freed (the

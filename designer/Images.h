@@ -66,6 +66,8 @@ wxBitmap* LoadPngBitmap(DesignerImage which);
 // The same pixels without the mask, for drawing on: the caller masks black
 // when it is done (RemaskBlack), so the mask is made once.
 wxBitmap UnmaskedPictureBitmap(DesignerImage which);
+// The size of a masked picture; 0 x 0 when it is not valid.
+wxSize PictureSize(DesignerImage which);
 
 // Gives the mask again after drawing on a masked bitmap: pure black is
 // transparent.
@@ -89,7 +91,8 @@ public:
     int GetHeight() const override { return bitmap.IsOk() ? bitmap.GetHeight() : 0; }
     wxBitmap bitmap;
 };
-// The bitmap of a block model image made by the designer; wxNullBitmap for
+// The bitmap of a block model image made by the designer (a BlockBitmap or
+// a ToolPicture, which is drawn when first asked for); wxNullBitmap for
 // none.
 const wxBitmap& BitmapOf(const BlockImage* image);
 

@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
+#include "ToolPictures.h"
 #include "ToolInfo.h"
 #include "UndoHistory.h"
 
@@ -230,6 +231,7 @@ public:
     Block* FocusBlock = nullptr;
     std::unique_ptr<wxBitmap> BlockFocusMark;
     wxFont Fonts[2]; // [0] 13 px bold sans, [1] 18 px bold sans
+    PictureTextMeasure CaptionMeasure; // for the parameter offsets of a target load
 
     int ui_state = -1;
     wxArrayString undolist;

@@ -7,38 +7,12 @@
 #include "TargetFile.h"
 #include "ZDApp.h"
 
-#include <wx/dcmemory.h>
-#include <wx/generic/statbmpg.h>
-#include <wx/graphics.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-// The picture with white text drawn on it with its top-left at (x, y)
-// through a graphics context (anti-aliased), black masked; the text's width
-// in pixels goes to `width` when asked for.
-wxBitmap PictureWithText(DesignerImage picture, const wxString& text, const wxFont& font, double x,
-                         double y, double* width = nullptr)
-{
-    wxBitmap bitmap = UnmaskedPictureBitmap(picture);
-    if (bitmap.IsOk()) {
-        wxMemoryDC dc(bitmap);
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        if (gc) {
-            gc->SetFont(font, *wxWHITE);
-            gc->DrawText(text, x, y);
-            if (width) {
-                double height = 0;
-                gc->GetTextExtent(text, width, &height);
-            }
-        }
-    }
-    RemaskBlack(bitmap);
-    return bitmap;
-}
 
 const wxEventTypeTag<wxMouseEvent>* const tool_mouse_events[] = {&wxEVT_LEFT_DOWN, &wxEVT_LEFT_UP, &wxEVT_MOTION};
 
@@ -79,6 +53,7 @@ bool ZDFrame::LoadTarget(const wxString& model)
         palettes[c]->Layout();
         palettes[c]->FitInside();
     }
+    CaptionMeasure.Release();
 
     // System functions, string size and shared parameters.
     ApplyTargetSettings(settings, SharedParams);
@@ -98,23 +73,21 @@ bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxSt
         return false;
     const ToolImageSet set = ToolImagesFor(category, key);
 
-    const wxBitmap listbmp = PictureWithText(set.palette, key, Fonts[0], 30, 2);
-    auto* control = new wxGenericStaticBitmap(palette, tool->id, listbmp, wxDefaultPosition,
-                                              wxDefaultSize, 0, wxT("staticBitmap"));
+    // The pictures are drawn when first shown or asked for.
+    const ToolPicture listbmp(set.palette, key, Fonts[0], wxPoint(30, 2));
+    auto* control = new PaletteToolControl(palette, tool->id, listbmp);
     control->SetToolTip(tool->description);
     palette->GetSizer()->Add(control, 0, wxALL | wxEXPAND, 5);
 
-    double captionWidth = 0;
-    const wxBitmap face = PictureWithText(set.face, caption, Fonts[1], 24, 2, &captionWidth);
+    tool->listbmp = std::make_unique<ToolPicture>(listbmp);
+    tool->dragbmp = std::make_unique<ToolPicture>(set.face, caption, Fonts[1], wxPoint(24, 2));
     if (set.face2 != IMG_COUNT)
-        tool->dragbmp2 = std::make_unique<BlockBitmap>(PictureWithText(set.face2, caption, Fonts[1], 24, 2));
+        tool->dragbmp2 = std::make_unique<ToolPicture>(set.face2, caption, Fonts[1], wxPoint(24, 2));
+    const double captionWidth = CaptionMeasure.Width(caption, Fonts[1]);
+    tool->paramoffset = std::max(int(captionWidth + 0.5) + 36, 50);
 
     for (const auto* type : tool_mouse_events)
         control->Bind(*type, &ZDFrame::OnToolMouseEvent, this);
-
-    tool->listbmp = std::make_unique<BlockBitmap>(listbmp);
-    tool->dragbmp = std::make_unique<BlockBitmap>(face);
-    tool->paramoffset = std::max(int(captionWidth + 0.5) + 36, 50);
 
     tool->next = Tools.next;
     Tools.next = tool;

@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "Images.h"
 #include "TargetFile.h"
+#include "ToolPictures.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabart.h>
@@ -162,6 +163,58 @@ TEST_F(StartupImages, ShippedTargetMatchesThePlainDrawing)
     WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     ExpectPlainImagesForEveryTool(IniFile(JoinPath(targetFolder, "M2255.vtd")));
+}
+
+// Palette entries of one palette page.
+std::vector<PaletteToolControl*> PaletteControls(wxWindow* palette)
+{
+    std::vector<PaletteToolControl*> controls;
+    for (wxWindow* child : palette->GetChildren())
+        if (auto* control = dynamic_cast<PaletteToolControl*>(child))
+            controls.push_back(control);
+    return controls;
+}
+
+TEST_F(StartupImages, PicturesAreDrawnWhenFirstShownOrAskedFor)
+{
+    // A target load draws no picture: a palette entry draws its own when
+    // its page is first painted, a face when first asked for (the tests
+    // above show that what is drawn then is the plain drawing).
+    WriteTarget("IMG.vtd", varied_target);
+    WriteSettings("[Settings]\r\nTargetModel=IMG\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    wxWindow* const pages[4] = {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                                frame->m_paletteCompute};
+    for (wxWindow* page : pages) {
+        ASSERT_FALSE(PaletteControls(page).empty());
+        for (PaletteToolControl* control : PaletteControls(page))
+            EXPECT_FALSE(control->IsPictureDrawn()) << control->GetId();
+    }
+    for (const ToolInfo* t = frame->Tools.next; t; t = t->next) {
+        const auto* face = dynamic_cast<const ToolPicture*>(t->dragbmp.get());
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->IsDrawn());
+        // Its size is known without drawing it.
+        EXPECT_EQ(wxSize(face->GetWidth(), face->GetHeight()), PictureSize(ToolImagesFor(t->category, t->key).face));
+    }
+
+    // Showing the window paints the selected page; another page is painted
+    // when the user selects it.
+    frame->Show();
+    frame->m_notebook->SetSelection(frame->m_notebook->GetPageIndex(frame->m_paletteFlow));
+    const std::vector<PaletteToolControl*> flow = PaletteControls(frame->m_paletteFlow);
+    const auto allDrawn = [&flow] {
+        return std::all_of(flow.begin(), flow.end(), [](PaletteToolControl* c) { return c->IsPictureDrawn(); });
+    };
+    for (int round = 0; round < 500 && !allDrawn(); ++round)
+        wxYield();
+    EXPECT_TRUE(allDrawn());
+    for (PaletteToolControl* control : PaletteControls(frame->m_paletteCompute))
+        EXPECT_FALSE(control->IsPictureDrawn()) << "a page never shown";
+
+    const ToolInfo* tool = frame->Tools.next;
+    EXPECT_TRUE(BitmapOf(tool->dragbmp.get()).IsOk());
+    EXPECT_TRUE(dynamic_cast<const ToolPicture*>(tool->dragbmp.get())->IsDrawn());
 }
 
 TEST_F(StartupImages, FontsAreTheToolkitsPixelHeightFonts)
