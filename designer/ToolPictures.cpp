@@ -91,6 +91,8 @@ wxSize PaletteToolControl::DoGetBestSize() const
 
 wxBitmap PaletteToolControl::GetBitmap() const
 {
+    // Asking for the bitmap draws it, as painting does; the base class
+    // keeps it in a member that its const getter cannot set.
     const_cast<PaletteToolControl*>(this)->ShowDrawnPicture();
     return wxGenericStaticBitmap::GetBitmap();
 }
