@@ -42,7 +42,9 @@ public:
     uint32_t flags = 0;                   // TFLAG_*
     // Parameter lists, always of equal length, one entry per parameter line.
     wxArrayString plabel, pkey, pmask, ptooltip, pdefault;
-    int paramoffset = 0;                  // x where parameter texts start on the face
+    // x where parameter texts start on the face; 0 until the designer has
+    // measured the caption, which it does on the face's first use.
+    mutable int paramoffset = 0;
 
     bool IsIf() const;   // flow "if", ignoring case
     bool IsElse() const; // flow "else", ignoring case

@@ -3,7 +3,11 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
-wxBitmap DrawPictureText(DesignerImage picture, const wxString& text, const wxFont& font, const wxPoint& at)
+#include <algorithm>
+#include <memory>
+
+wxBitmap DrawPictureText(DesignerImage picture, const wxString& text, const wxFont& font, const wxPoint& at,
+                         double* width)
 {
     wxBitmap bitmap = UnmaskedPictureBitmap(picture);
     if (bitmap.IsOk()) {
@@ -12,44 +16,18 @@ wxBitmap DrawPictureText(DesignerImage picture, const wxString& text, const wxFo
         if (gc) {
             gc->SetFont(font, *wxWHITE);
             gc->DrawText(text, at.x, at.y);
+            if (width) {
+                double height = 0;
+                gc->GetTextExtent(text, width, &height);
+            }
         }
     }
     RemaskBlack(bitmap);
     return bitmap;
 }
 
-PictureTextMeasure::PictureTextMeasure() = default;
-
-PictureTextMeasure::~PictureTextMeasure()
-{
-    Release();
-}
-
-void PictureTextMeasure::Release()
-{
-    m_gc.reset(); // before the DC it draws through
-    m_dc.reset();
-    m_surface = wxBitmap();
-}
-
-double PictureTextMeasure::Width(const wxString& text, const wxFont& font)
-{
-    if (!m_gc) {
-        Release();
-        m_surface = wxBitmap(1, 1, -1);
-        m_dc = std::make_unique<wxMemoryDC>(m_surface);
-        m_gc.reset(m_dc->IsOk() ? wxGraphicsContext::Create(*m_dc) : nullptr);
-        if (!m_gc)
-            return 0;
-    }
-    double width = 0, height = 0;
-    m_gc->SetFont(font, *wxWHITE);
-    m_gc->GetTextExtent(text, &width, &height);
-    return width;
-}
-
-ToolPicture::ToolPicture(DesignerImage picture, const wxString& text, const wxFont& font, const wxPoint& at)
-    : m_picture(picture), m_text(text), m_font(font), m_at(at)
+ToolPicture::ToolPicture(DesignerImage picture, const wxString& text, const BlockFont& font, const wxPoint& at)
+    : m_picture(picture), m_text(text), m_font(&font), m_at(at)
 {
 }
 
@@ -63,13 +41,34 @@ int ToolPicture::GetHeight() const
     return PictureSize(m_picture).y;
 }
 
+void ToolPicture::Draw() const
+{
+    if (m_drawn)
+        return;
+    m_bitmap = DrawPictureText(m_picture, m_text, m_font->Get(), m_at, &m_textWidth);
+    m_drawn = true;
+}
+
 const wxBitmap& ToolPicture::GetBitmap() const
 {
-    if (!m_drawn) {
-        m_bitmap = DrawPictureText(m_picture, m_text, m_font, m_at);
-        m_drawn = true;
-    }
+    Draw();
     return m_bitmap;
+}
+
+double ToolPicture::GetTextWidth() const
+{
+    Draw();
+    return m_textWidth;
+}
+
+int ParamOffsetOf(const ToolInfo& tool)
+{
+    if (tool.paramoffset == 0) {
+        const auto* face = dynamic_cast<const ToolPicture*>(tool.dragbmp.get());
+        const double captionWidth = face ? face->GetTextWidth() : 0;
+        tool.paramoffset = std::max(int(captionWidth + 0.5) + 36, 50);
+    }
+    return tool.paramoffset;
 }
 
 PaletteToolControl::PaletteToolControl(wxWindow* parent, wxWindowID id, const ToolPicture& picture)

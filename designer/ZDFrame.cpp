@@ -10,7 +10,6 @@
 #include <wx/accel.h>
 #include <wx/aui/tabart.h>
 #include <wx/choicdlg.h>
-#include <wx/dcscreen.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -22,32 +21,6 @@ namespace {
 wxString SettingsPath()
 {
     return theZDApp ? theZDApp->settings_path : wxString();
-}
-
-// The bold sans-serif font of the default face that the toolkit makes for
-// a pixel height: the largest point size whose characters are no higher.
-// The toolkit finds it by a search from 10 points that loads five sizes of
-// the face, and each new size costs a font lookup; a size guessed from the
-// screen resolution is taken when it and the next size up show that it is
-// that largest size, and the toolkit's own search runs otherwise. Both rely
-// on the height growing with the point size, as a face's line height does.
-wxFont BoldSansOfHeight(int pixels)
-{
-    const auto font = [](int points) {
-        return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
-                      wxEmptyString, wxFONTENCODING_DEFAULT);
-    };
-    wxScreenDC dc;
-    const auto height = [&dc, &font](int points) {
-        dc.SetFont(font(points));
-        return dc.GetCharHeight();
-    };
-    // Text lines are about 1.2 em high.
-    const int guess = int(pixels / 1.2 * 72 / std::max(dc.GetPPI().y, 1));
-    if (guess > 0 && height(guess) <= pixels && height(guess + 1) > pixels)
-        return font(guess);
-    return wxFont(wxSize(0, pixels), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
-                  false, wxEmptyString, wxFONTENCODING_DEFAULT);
 }
 
 } // namespace
@@ -114,9 +87,6 @@ ZDFrame::~ZDFrame()
 void ZDFrame::BuildWindowParts()
 {
     SetIcon(GetWindowIcon());
-
-    Fonts[0] = BoldSansOfHeight(13);
-    Fonts[1] = BoldSansOfHeight(18);
 
     SaveMenu = std::make_unique<wxMenu>();
     SaveMenu->Append(wxID_SAVE, wxT("Save\tCtrl+S"), wxT("Save the current script."));

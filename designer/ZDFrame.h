@@ -3,13 +3,13 @@
 #pragma once
 
 #include "AppFrame.h"
+#include "BlockFonts.h"
 
 #include "Block.h"
 #include "DragPopupImage.h"
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
-#include "ToolPictures.h"
 #include "ToolInfo.h"
 #include "UndoHistory.h"
 
@@ -230,8 +230,9 @@ public:
 
     Block* FocusBlock = nullptr;
     std::unique_ptr<wxBitmap> BlockFocusMark;
-    wxFont Fonts[2]; // [0] 13 px bold sans, [1] 18 px bold sans
-    PictureTextMeasure CaptionMeasure; // for the parameter offsets of a target load
+    // [0] 13 px bold sans (palette pictures, parameter texts), [1] 18 px
+    // bold sans (block captions); each found on first use.
+    const BlockFont Fonts[2] = {BlockFont(13), BlockFont(18)};
 
     int ui_state = -1;
     wxArrayString undolist;

@@ -5,6 +5,7 @@
 #include "Images.h"
 #include "Names.h"
 #include "TargetFile.h"
+#include "ToolPictures.h"
 #include "ZDApp.h"
 
 #include <wx/sizer.h>
@@ -53,7 +54,6 @@ bool ZDFrame::LoadTarget(const wxString& model)
         palettes[c]->Layout();
         palettes[c]->FitInside();
     }
-    CaptionMeasure.Release();
 
     // System functions, string size and shared parameters.
     ApplyTargetSettings(settings, SharedParams);
@@ -73,7 +73,8 @@ bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxSt
         return false;
     const ToolImageSet set = ToolImagesFor(category, key);
 
-    // The pictures are drawn when first shown or asked for.
+    // The pictures are drawn, and the fonts found, when first shown or
+    // asked for.
     const ToolPicture listbmp(set.palette, key, Fonts[0], wxPoint(30, 2));
     auto* control = new PaletteToolControl(palette, tool->id, listbmp);
     control->SetToolTip(tool->description);
@@ -83,8 +84,7 @@ bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxSt
     tool->dragbmp = std::make_unique<ToolPicture>(set.face, caption, Fonts[1], wxPoint(24, 2));
     if (set.face2 != IMG_COUNT)
         tool->dragbmp2 = std::make_unique<ToolPicture>(set.face2, caption, Fonts[1], wxPoint(24, 2));
-    const double captionWidth = CaptionMeasure.Width(caption, Fonts[1]);
-    tool->paramoffset = std::max(int(captionWidth + 0.5) + 36, 50);
+    // The parameter offset waits for the face's first use (ParamOffsetOf).
 
     for (const auto* type : tool_mouse_events)
         control->Bind(*type, &ZDFrame::OnToolMouseEvent, this);

@@ -4,6 +4,7 @@
 #include "ZDFrame.h"
 
 #include "Images.h"
+#include "ToolPictures.h"
 #include "WorksheetLayout.h"
 
 #include <wx/dcclient.h>
@@ -199,7 +200,7 @@ void ZDFrame::BuildFace(Block* block, const wxSize& size)
                 DrawPart(dc, plain, wxRect(FACE_END_X, 0, FACE_STRETCH_STEP, FACE_HEIGHT), x, 0);
             // A caption reaching into the stretched columns is put back; it
             // ends 12 pixels before the parameters begin.
-            const int captionEnd = std::min(block->m_tool->paramoffset - 10, int(FACE_WIDTH));
+            const int captionEnd = std::min(ParamOffsetOf(*block->m_tool) - 10, int(FACE_WIDTH));
             if (captionEnd > FACE_END_X)
                 dc.DrawBitmap(CaptionPart(base, plain, wxRect(FACE_END_X, 0, captionEnd - FACE_END_X,
                                                               BLOCK_ROW)),
@@ -212,7 +213,8 @@ void ZDFrame::BuildFace(Block* block, const wxSize& size)
 
 void ZDFrame::UpdateBitmapParams(Block* block)
 {
-    const FaceTextMeasure measure(Fonts[0]);
+    ParamOffsetOf(*block->m_tool); // the layout reads it
+    const FaceTextMeasure measure(Fonts[0].Get());
     const ParamLine line = LayoutParamLine(block, std::cref(measure));
     const int wanted = WantedFaceWidth(block, line);
 
@@ -240,11 +242,11 @@ void ZDFrame::UpdateBitmapParams(Block* block)
     gc->SetBrush(*wxWHITE_BRUSH);
     for (const ParamField& f : line.fields) {
         if (!f.key.empty()) {
-            gc->SetFont(Fonts[0], *wxWHITE);
+            gc->SetFont(Fonts[0].Get(), *wxWHITE);
             gc->DrawText(f.key, f.keyX, PARAM_TOP);
         }
         gc->DrawRoundedRectangle(f.boxX, PARAM_TOP, f.width + 8, PARAM_BOX_HEIGHT, 2);
-        gc->SetFont(Fonts[0], *wxBLACK);
+        gc->SetFont(Fonts[0].Get(), *wxBLACK);
         gc->DrawText(f.shown, f.boxX + 4 + f.pad, PARAM_TOP);
     }
     // The face keeps the mask it was built with: the black value texts lie
@@ -255,7 +257,8 @@ int ZDFrame::BlockParamIndex(Block* block, const wxPoint& point, wxRect* field)
 {
     if (!block->m_tool || block->m_tool->plabel.empty())
         return -1;
-    const FaceTextMeasure measure(Fonts[0]);
+    ParamOffsetOf(*block->m_tool); // the layout reads it
+    const FaceTextMeasure measure(Fonts[0].Get());
     return ParamIndexAt(LayoutParamLine(block, std::cref(measure)), point, field);
 }
 

@@ -159,19 +159,19 @@ TEST_F(MainWindow, WindowPartsAndNames)
 TEST_F(MainWindow, FontsAreBoldSansOfTwoPixelHeights)
 {
     for (int i = 0; i < 2; ++i) {
-        const wxFont& font = frame->Fonts[i];
+        const wxFont& font = frame->Fonts[i].Get();
         ASSERT_TRUE(font.IsOk());
         EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
         EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
         EXPECT_FALSE(font.GetUnderlined());
     }
-    EXPECT_EQ(frame->Fonts[0].GetPixelSize().GetHeight(), 13);
-    EXPECT_EQ(frame->Fonts[1].GetPixelSize().GetHeight(), 18);
+    EXPECT_EQ(frame->Fonts[0].Get().GetPixelSize().GetHeight(), 13);
+    EXPECT_EQ(frame->Fonts[1].Get().GetPixelSize().GetHeight(), 18);
     // The large font sets wider text than the small one.
     wxClientDC dc(frame);
-    dc.SetFont(frame->Fonts[0]);
+    dc.SetFont(frame->Fonts[0].Get());
     const wxCoord small = dc.GetTextExtent("Play sound").x;
-    dc.SetFont(frame->Fonts[1]);
+    dc.SetFont(frame->Fonts[1].Get());
     EXPECT_GT(dc.GetTextExtent("Play sound").x, small);
 }
 

@@ -123,19 +123,19 @@ protected:
                 SplitPaletteEntry(t->key, file.GetString(section, t->key, wxString())).caption;
             const ToolImageSet set = ToolImagesFor(t->category, t->key);
 
-            const PlainImage palette = MakePlainImage(set.palette, t->key, frame->Fonts[0], 30, 2);
+            const PlainImage palette = MakePlainImage(set.palette, t->key, frame->Fonts[0].Get(), 30, 2);
             EXPECT_TRUE(SameImage(BitmapOf(t->listbmp.get()), palette.bitmap)) << "palette picture";
             auto* control = dynamic_cast<wxGenericStaticBitmap*>(frame->FindWindow(t->id));
             ASSERT_NE(control, nullptr);
             EXPECT_TRUE(SameImage(control->GetBitmap(), palette.bitmap)) << "palette control";
 
-            const PlainImage face = MakePlainImage(set.face, caption, frame->Fonts[1], 24, 2);
+            const PlainImage face = MakePlainImage(set.face, caption, frame->Fonts[1].Get(), 24, 2);
             EXPECT_TRUE(SameImage(BitmapOf(t->dragbmp.get()), face.bitmap)) << "face";
-            EXPECT_EQ(t->paramoffset, std::max(int(face.textWidth + 0.5) + 36, 50));
+            EXPECT_EQ(ParamOffsetOf(*t), std::max(int(face.textWidth + 0.5) + 36, 50));
             if (set.face2 == IMG_COUNT) {
                 EXPECT_EQ(t->dragbmp2, nullptr);
             } else {
-                const PlainImage face2 = MakePlainImage(set.face2, caption, frame->Fonts[1], 24, 2);
+                const PlainImage face2 = MakePlainImage(set.face2, caption, frame->Fonts[1].Get(), 24, 2);
                 ASSERT_NE(t->dragbmp2, nullptr);
                 EXPECT_TRUE(SameImage(BitmapOf(t->dragbmp2.get()), face2.bitmap)) << "second face";
             }
@@ -194,6 +194,7 @@ TEST_F(StartupImages, PicturesAreDrawnWhenFirstShownOrAskedFor)
         const auto* face = dynamic_cast<const ToolPicture*>(t->dragbmp.get());
         ASSERT_NE(face, nullptr);
         EXPECT_FALSE(face->IsDrawn());
+        EXPECT_EQ(t->paramoffset, 0) << "the caption is measured on the face";
         // Its size is known without drawing it.
         EXPECT_EQ(wxSize(face->GetWidth(), face->GetHeight()), PictureSize(ToolImagesFor(t->category, t->key).face));
     }
@@ -213,8 +214,9 @@ TEST_F(StartupImages, PicturesAreDrawnWhenFirstShownOrAskedFor)
         EXPECT_FALSE(control->IsPictureDrawn()) << "a page never shown";
 
     const ToolInfo* tool = frame->Tools.next;
-    EXPECT_TRUE(BitmapOf(tool->dragbmp.get()).IsOk());
+    EXPECT_GE(ParamOffsetOf(*tool), 50);
     EXPECT_TRUE(dynamic_cast<const ToolPicture*>(tool->dragbmp.get())->IsDrawn());
+    EXPECT_TRUE(BitmapOf(tool->dragbmp.get()).IsOk());
 }
 
 TEST_F(StartupImages, FontsAreTheToolkitsPixelHeightFonts)
@@ -228,9 +230,9 @@ TEST_F(StartupImages, FontsAreTheToolkitsPixelHeightFonts)
     for (int i = 0; i < 2; ++i) {
         const wxFont toolkit(wxSize(0, heights[i]), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                              wxFONTWEIGHT_BOLD, false, wxEmptyString, wxFONTENCODING_DEFAULT);
-        EXPECT_EQ(frame->Fonts[i].GetNativeFontInfoDesc(), toolkit.GetNativeFontInfoDesc()) << i;
-        EXPECT_EQ(frame->Fonts[i].GetFractionalPointSize(), toolkit.GetFractionalPointSize()) << i;
-        EXPECT_TRUE(frame->Fonts[i] == toolkit) << i;
+        EXPECT_EQ(frame->Fonts[i].Get().GetNativeFontInfoDesc(), toolkit.GetNativeFontInfoDesc()) << i;
+        EXPECT_EQ(frame->Fonts[i].Get().GetFractionalPointSize(), toolkit.GetFractionalPointSize()) << i;
+        EXPECT_TRUE(frame->Fonts[i].Get() == toolkit) << i;
     }
 }
 

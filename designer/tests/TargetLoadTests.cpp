@@ -4,6 +4,7 @@
 #include "Images.h"
 #include "Names.h"
 #include "ParamTypes.h"
+#include "ToolPictures.h"
 
 #include <wx/dcmemory.h>
 #include <wx/generic/statbmpg.h>
@@ -161,11 +162,11 @@ TEST_F(TargetLoad, CaptionsKeysAndParameterOffset)
 
     for (const ToolInfo* t : {play, sound}) {
         const wxString caption = t == play ? "play" : "Play sound";
-        const double w = CaptionWidth(frame->Fonts[1], caption);
-        EXPECT_EQ(t->paramoffset, std::max(int(w + 0.5) + 36, 50)) << caption;
+        const double w = CaptionWidth(frame->Fonts[1].Get(), caption);
+        EXPECT_EQ(ParamOffsetOf(*t), std::max(int(w + 0.5) + 36, 50)) << caption;
     }
     // A caption narrower than 14 pixels still leaves 50 pixels.
-    EXPECT_GE(ToolByKey(*frame, "if")->paramoffset, 50);
+    EXPECT_GE(ParamOffsetOf(*ToolByKey(*frame, "if")), 50);
 }
 
 TEST_F(TargetLoad, ElseInAnyCaseUsesTheElseImages)
