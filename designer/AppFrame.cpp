@@ -85,17 +85,9 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
 
     m_panelInfo = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL, wxT("panel"));
-    const wxString infoTip = wxT("A general purpose decription, or other notes about the script.");
-    m_panelInfo->SetToolTip(infoTip);
-    auto* infoSizer = new wxBoxSizer(wxVERTICAL);
-    m_textInfo = new wxTextCtrl(m_panelInfo, wxID_ANY, wxT("Created with Vesk Blocks Designer."),
-                                wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
-                                wxDefaultValidator, wxT("text"));
-    m_textInfo->SetToolTip(infoTip);
-    infoSizer->Add(m_textInfo, 1, wxEXPAND, 5);
-    m_panelInfo->SetSizer(infoSizer);
-    m_panelInfo->Layout();
-    infoSizer->Fit(m_panelInfo);
+    m_panelInfo->SetToolTip(wxT("A general purpose decription, or other notes about the script."));
+    m_panelInfo->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_panelInfo->Bind(wxEVT_SHOW, &AppFrame::OnInfoPageShown, this);
     m_notebook->AddPage(m_panelInfo, wxT("Info"), false, wxNullBitmap);
     m_notebook->SetTabCtrlHeight(-1);
 
@@ -141,6 +133,27 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
 AppFrame::~AppFrame()
 {
     ConnectEvents(false);
+}
+
+wxTextCtrl* AppFrame::InfoText()
+{
+    if (!m_textInfo) {
+        m_textInfo = new wxTextCtrl(m_panelInfo, wxID_ANY, wxT("Created with Vesk Blocks Designer."),
+                                    wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
+                                    wxDefaultValidator, wxT("text"));
+        m_textInfo->SetToolTip(m_panelInfo->GetToolTipText());
+        m_panelInfo->GetSizer()->Add(m_textInfo, 1, wxEXPAND, 5);
+        m_panelInfo->Layout();
+        m_textInfo->Bind(wxEVT_TEXT, &AppFrame::OnInfoText, this);
+    }
+    return m_textInfo;
+}
+
+void AppFrame::OnInfoPageShown(wxShowEvent& event)
+{
+    if (event.IsShown())
+        InfoText();
+    event.Skip();
 }
 
 wxScrolledWindow* AppFrame::AddPalettePage(const wxString& caption, const wxString& tooltip,
@@ -190,7 +203,8 @@ void AppFrame::ConnectEvents(bool connect)
     on(this, wxEVT_TOOL, &AppFrame::OnProperties, this, wxID_PROPERTIES);
     on(this, wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &AppFrame::OnHelpDropDown, this, wxID_HELP);
     on(this, wxEVT_TOOL, &AppFrame::OnHelp, this, wxID_HELP);
-    on(m_textInfo, wxEVT_TEXT, &AppFrame::OnInfoText, this);
+    if (m_textInfo) // connected when it is made
+        on(m_textInfo, wxEVT_TEXT, &AppFrame::OnInfoText, this);
     on(m_parameterGrid, wxEVT_PG_CHANGED, &AppFrame::OnPropertyChanged, this);
     on(m_worksheet, wxEVT_LEFT_DOWN, &AppFrame::OnPanelMouseEvent, this);
     on(m_worksheet, wxEVT_LEFT_UP, &AppFrame::OnPanelMouseEvent, this);

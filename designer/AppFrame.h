@@ -52,11 +52,17 @@ public:
     wxScrolledWindow* m_paletteFlow;
     wxScrolledWindow* m_paletteCompute;
     wxPanel* m_panelInfo;
-    wxTextCtrl* m_textInfo;
+    // Made when the Info page is first shown or its text first used
+    // (InfoText): the multi-line text control costs more to set up than the
+    // rest of the page, and the page starts hidden.
+    wxTextCtrl* m_textInfo = nullptr;
     wxPanel* m_panelParameters;
     wxPropertyGrid* m_parameterGrid;
     wxScrolledWindow* m_worksheet;
     wxStatusBar* m_statusBar;
+
+    // The Info text control, made on first use.
+    wxTextCtrl* InfoText();
 
     // Handlers, in slot order.
     virtual void OnClose(wxCloseEvent& event) { SkipEvent(event); }
@@ -97,4 +103,6 @@ private:
     // Connects (or, with `connect` false, disconnects) the handlers in the
     // order of the table above.
     void ConnectEvents(bool connect);
+    // The Info page shown: its text control must be there.
+    void OnInfoPageShown(wxShowEvent& event);
 };

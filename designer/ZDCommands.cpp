@@ -55,7 +55,7 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 
     ResetDrag();
     EmptyWorksheet();
-    m_textInfo->ChangeValue(DefaultDescription);
+    InfoText()->ChangeValue(DefaultDescription);
     ResetUndo(wxString());
     script_path.clear();
     UpdateTitle();
@@ -77,7 +77,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 
     ResetDrag();
     EmptyWorksheet();
-    m_textInfo->ChangeValue(wxString());
+    InfoText()->ChangeValue(wxString());
 
     wxString description;
     wxString design = ReadScript(path, &description);
@@ -105,7 +105,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         script_path = path;
         UnSerializeAll(design, true);
         leftOut = CountLeftOutBlocks(design, Root);
-        m_textInfo->ChangeValue(InfoTextOf(description));
+        InfoText()->ChangeValue(InfoTextOf(description));
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);
     }

@@ -142,7 +142,7 @@ bool ZDFrame::WriteScriptFile()
 {
     wxString design;
     SerializeAll(design, true);
-    return WriteScript(script_path, target_model, Root, Tools, design, m_textInfo->GetValue());
+    return WriteScript(script_path, target_model, Root, Tools, design, InfoText()->GetValue());
 }
 
 bool ZDFrame::WriteScriptOrReport()

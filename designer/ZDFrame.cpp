@@ -178,7 +178,7 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
             design.clear();
         if (!design.empty()) {
             UnSerializeAll(design, true);
-            m_textInfo->ChangeValue(InfoTextOf(description));
+            InfoText()->ChangeValue(InfoTextOf(description));
             design = SplitTargetLine(design);
         }
         UpdateVirtualSize();

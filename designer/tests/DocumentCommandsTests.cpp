@@ -31,13 +31,13 @@ TEST_F(NewCommand, WithOneTargetStartsAnEmptyScriptAndKeepsTheProject)
     frame->audio_tracks.Add("/media/a.mp3");
     frame->create_playlist = false;
     frame->script_path = JoinPath(root, "old.vsk");
-    frame->m_textInfo->ChangeValue("notes");
+    frame->InfoText()->ChangeValue("notes");
     frame->ResetUndo(Sheet());
 
     EXPECT_NO_DIALOG(Command(wxID_NEW));
     EXPECT_EQ(frame->target_model, "M2255");
     EXPECT_EQ(frame->Root.m_next, nullptr);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer [7606M]");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer [7606M]");
     EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{wxString()});
     EXPECT_EQ(frame->undo_index, 1);
     EXPECT_FALSE(frame->IsUnsaved());
@@ -176,7 +176,7 @@ TEST_F(OpenCommand, ScriptOfTheCurrentTarget)
     EXPECT_EQ(Strings(frame->audio_tracks),
               (std::vector<wxString>{"/media/a.mp3", "/media/b c.wav"}));
     EXPECT_FALSE(frame->create_playlist);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "My lamp\nsecond line");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "My lamp\nsecond line");
     EXPECT_EQ(frame->m_notebook->GetSelection(), 4);
     EXPECT_EQ(frame->script_path, path);
     EXPECT_EQ(frame->script_folder, folder);
@@ -221,7 +221,7 @@ TEST_F(OpenCommand, InfoTextAndInfoPage)
         WriteScriptByHand(path, "M2255", c.description, NestedM2255Design());
         frame->m_notebook->SetSelection(1);
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(path));
-        EXPECT_EQ(frame->m_textInfo->GetValue(), c.info) << c.description;
+        EXPECT_EQ(frame->InfoText()->GetValue(), c.info) << c.description;
         EXPECT_EQ(frame->m_notebook->GetSelection(), c.page) << c.description;
         EXPECT_FALSE(frame->IsUnsaved()) << c.description; // no Info text edit
     }
@@ -270,7 +270,7 @@ TEST_F(OpenCommand, FilesThatCannotBeOpenedLeaveAnEmptyScriptWithoutFile)
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(path),
                       ExpectMessage(c.message, "Error opening file", wxID_OK));
         EXPECT_EQ(frame->Root.m_next, nullptr) << c.name;
-        EXPECT_EQ(frame->m_textInfo->GetValue(), "") << c.name;
+        EXPECT_EQ(frame->InfoText()->GetValue(), "") << c.name;
         EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{wxString()}) << c.name;
         EXPECT_EQ(Status(), "Opened script") << c.name;
         EXPECT_EQ(frame->target_model, "M2255") << c.name;
@@ -326,12 +326,12 @@ TEST_F(OpenCommand, CancelledDialogChangesNothing)
 {
     frame->UnSerializeAll(NestedM2255Design(), false);
     frame->script_path = JoinPath(folder, "current.vsk");
-    frame->m_textInfo->ChangeValue("notes");
+    frame->InfoText()->ChangeValue("notes");
     frame->ResetUndo(Sheet());
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString()));
     EXPECT_EQ(Sheet(), NestedM2255Design());
     EXPECT_EQ(frame->script_path, JoinPath(folder, "current.vsk"));
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "notes");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "notes");
     EXPECT_EQ(frame->script_folder, root);
 }
 
@@ -343,7 +343,7 @@ protected:
     {
         DocumentTest::SetUp();
         frame->UnSerializeAll(NestedM2255Design(), false);
-        frame->m_textInfo->ChangeValue("Saved notes");
+        frame->InfoText()->ChangeValue("Saved notes");
         FocusFirstBlock();
     }
 };

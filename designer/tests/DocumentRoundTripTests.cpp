@@ -27,7 +27,7 @@ TEST_F(RoundTrip, SavedScriptComesBackAfterARestart)
     frame->audio_tracks.Add("/media/intro.mp3");
     frame->audio_tracks.Add("/media/second track.wav");
     frame->create_playlist = false;
-    frame->m_textInfo->ChangeValue("Lamp and doorbell\nfor the hall");
+    frame->InfoText()->ChangeValue("Lamp and doorbell\nfor the hall");
     FocusFirstBlock();
     const wxString design = Sheet();
     const wxString path = JoinPath(root, "hall.vsk");
@@ -44,7 +44,7 @@ TEST_F(RoundTrip, SavedScriptComesBackAfterARestart)
     EXPECT_EQ(frame->audio_tracks[0], "/media/intro.mp3");
     EXPECT_EQ(frame->audio_tracks[1], "/media/second track.wav");
     EXPECT_FALSE(frame->create_playlist);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Lamp and doorbell\nfor the hall");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Lamp and doorbell\nfor the hall");
     EXPECT_FALSE(frame->IsUnsaved());
     EXPECT_EQ(frame->undolist.size(), 1u);
     ScreenshotIfAsked(frame, "reopened");
@@ -58,7 +58,7 @@ TEST_F(RoundTrip, ChangesSavedWhileClosingComeBack)
 {
     const wxString path = JoinPath(root, "closing.vsk");
     frame->UnSerializeAll(NestedM2255Design(), false);
-    frame->m_textInfo->ChangeValue("First version");
+    frame->InfoText()->ChangeValue("First version");
     wxTEST_DIALOG(Command(wxID_SAVEAS), ExpectFileDialog(path));
     Restart();
 
@@ -78,7 +78,7 @@ TEST_F(RoundTrip, ChangesSavedWhileClosingComeBack)
 
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(Sheet(), changed);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "First version");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "First version");
     // The first snapshot is the design text of the file, so focusing a
     // block records nothing new.
     FocusFirstBlock();

@@ -100,7 +100,7 @@ TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
     ClickEmpty();
 
     // The Info text as typed, an audio track through the project dialog.
-    frame->m_textInfo->SetValue("Hall doorbell\nwith a lamp");
+    frame->InfoText()->SetValue("Hall doorbell\nwith a lamp");
     EXPECT_TRUE(frame->modified);
     const wxString track = JoinPath(root, "intro.mp3");
     {
@@ -147,7 +147,7 @@ TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
     EXPECT_EQ(frame->script_path, path);
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - hall");
     EXPECT_EQ(Design(), design);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Hall doorbell\nwith a lamp");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Hall doorbell\nwith a lamp");
     EXPECT_EQ(frame->audio_tracks, wxArrayString(1, track));
     EXPECT_FALSE(frame->IsUnsaved());
     // Drawn on the sheet as it was left.

@@ -123,11 +123,28 @@ TEST_F(MainWindow, NotebookPagesAndInfoText)
         EXPECT_EQ(pages[i].window->GetToolTipText(), pages[i].tip);
     }
     EXPECT_EQ(book->GetSelection(), 0);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
-    EXPECT_EQ(frame->m_textInfo->GetName(), "text");
-    EXPECT_TRUE(frame->m_textInfo->IsMultiLine());
-    EXPECT_EQ(frame->m_textInfo->GetToolTipText(), pages[4].tip);
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_EQ(frame->InfoText()->GetName(), "text");
+    EXPECT_TRUE(frame->InfoText()->IsMultiLine());
+    EXPECT_EQ(frame->InfoText()->GetToolTipText(), pages[4].tip);
     EXPECT_EQ(frame->m_paletteEvents->GetBackgroundColour(), *wxWHITE);
+}
+
+TEST_F(MainWindow, InfoTextIsMadeWhenItsPageIsFirstShown)
+{
+    // The page starts hidden and empty; selecting it makes the text, which
+    // fills the page and marks the script changed when typed into.
+    EXPECT_EQ(frame->m_textInfo, nullptr);
+    frame->Show();
+    frame->m_notebook->SetSelection(frame->m_notebook->GetPageIndex(frame->m_panelInfo));
+    ASSERT_NE(frame->m_textInfo, nullptr);
+    EXPECT_EQ(frame->m_textInfo, frame->InfoText());
+    EXPECT_EQ(frame->m_textInfo->GetParent(), frame->m_panelInfo);
+    EXPECT_EQ(frame->m_textInfo->GetSize(), frame->m_panelInfo->GetClientSize());
+    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_FALSE(frame->modified);
+    frame->m_textInfo->SetValue("Typed notes");
+    EXPECT_TRUE(frame->modified);
 }
 
 TEST_F(MainWindow, WindowPartsAndNames)

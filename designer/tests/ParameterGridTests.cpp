@@ -375,6 +375,6 @@ TEST_F(ParameterGrid, AnInPlaceEditOfASharedValueIsPushedToo)
 TEST_F(ParameterGrid, InfoTextMarksTheDocumentChanged)
 {
     frame->modified = false;
-    frame->m_textInfo->SetValue("A new description");
+    frame->InfoText()->SetValue("A new description");
     EXPECT_TRUE(frame->modified);
 }

@@ -115,7 +115,7 @@ TEST_F(Startup, OneTargetIsTakenWithoutAskingAndStoredAtOnce)
     EXPECT_EQ(frame->Timer.GetInterval(), 100);
     EXPECT_EQ(frame->StartupTicks, 2);
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
     EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
     EXPECT_EQ(frame->undo_index, 1);
     EXPECT_EQ(frame->saved_index, 1);
@@ -446,7 +446,7 @@ TEST_F(Reopen, LastScriptComesBack)
     EXPECT_EQ(frame->Root.m_next->m_x, 30);
     EXPECT_EQ(frame->Root.m_next->m_y, 40);
     EXPECT_EQ(frame->script_path, path);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "My notes");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "My notes");
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
     // The first snapshot is the design text as the file holds it.
     EXPECT_EQ(frame->undolist, wxArrayString(1, frame->SplitTargetLine(ReadScript(path))));
@@ -458,7 +458,7 @@ TEST_F(Reopen, EmptyDescriptionGetsTheDefault)
     WriteDemoScript("M2255", "");
     EXPECT_NO_DIALOG(CreateFrame());
     ASSERT_NE(frame->Root.m_next, nullptr);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer [7606M]");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer [7606M]");
 }
 
 TEST_F(Reopen, ScriptOfAnotherInstalledTargetLoadsThatTarget)
@@ -479,7 +479,7 @@ TEST_F(Reopen, ScriptOfAnUninstalledTargetIsDropped)
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->target_model, "M2255");
     EXPECT_EQ(frame->Root.m_next, nullptr);
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "Created with Vesk Blocks Designer.");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
     EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
 }
 

@@ -41,7 +41,7 @@ protected:
 TEST_F(UndoCommands, UndoAndRedoWalkTheSnapshots)
 {
     frame->audio_tracks.Add("/media/a.mp3");
-    frame->m_textInfo->ChangeValue("notes");
+    frame->InfoText()->ChangeValue("notes");
     DropBeep(40, 30);
     const wxString one = Sheet();
     ASSERT_EQ(frame->undolist.size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(UndoCommands, UndoAndRedoWalkTheSnapshots)
     EXPECT_EQ(frame->undo_index, 2);
 
     // The Info text and the project's tracks are no part of the snapshots.
-    EXPECT_EQ(frame->m_textInfo->GetValue(), "notes");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "notes");
     ASSERT_EQ(frame->audio_tracks.size(), 1u);
 }
 
