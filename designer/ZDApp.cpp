@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/uilocale.h>
 
 ZDApp* theZDApp = nullptr;
 
@@ -28,6 +29,13 @@ bool ZDApp::OnInit()
     auto* frame = new ZDFrame(nullptr);
     frame->Show(true);
     return true;
+}
+
+wxLayoutDirection ZDApp::GetLayoutDirection() const
+{
+    if (wxUILocale::GetCurrent().GetName() == wxS("C"))
+        return wxLayout_LeftToRight;
+    return wxApp::GetLayoutDirection();
 }
 
 void ZDApp::SetUpFolders(const wxString& exeFolder, const wxString& userDataFolder)

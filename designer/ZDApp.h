@@ -21,6 +21,12 @@ public:
     // folder (UserSettingsFolder).
     void SetUpFolders(const wxString& exeFolder, const wxString& userDataFolder);
 
+    // The toolkit's answer without its language table: the program never
+    // switches its interface locale, which thus stays "C", written left to
+    // right. The toolkit builds its whole table of languages to look that
+    // up, a few milliseconds of every start; other locales still ask it.
+    wxLayoutDirection GetLayoutDirection() const override;
+
     wxString program_folder;   // executable folder less a trailing "bin" folder
     wxString exe_folder;       // outside programs are started from here
     wxString target_folder;    // one .vtd file per model (TargetFolderCandidates)

@@ -1,6 +1,7 @@
 // The main window's layout: tool bar, notebook, menus, accelerators,
 // fonts, images, and where commands arrive.
 #include "DesignerFixture.h"
+#include "ZDApp.h"
 
 #include "Images.h"
 
@@ -145,6 +146,18 @@ TEST_F(MainWindow, InfoTextIsMadeWhenItsPageIsFirstShown)
     EXPECT_FALSE(frame->modified);
     frame->m_textInfo->SetValue("Typed notes");
     EXPECT_TRUE(frame->modified);
+}
+
+TEST_F(MainWindow, LayoutDirectionIsTheToolkits)
+{
+    // The designer answers without the toolkit's table of languages; the
+    // answer, and the window's direction, must be the toolkit's.
+    auto* app = dynamic_cast<ZDApp*>(wxTheApp);
+    ASSERT_NE(app, nullptr);
+    const wxLayoutDirection toolkit = app->wxApp::GetLayoutDirection();
+    EXPECT_EQ(app->GetLayoutDirection(), toolkit);
+    EXPECT_EQ(frame->GetLayoutDirection(), toolkit);
+    EXPECT_NE(toolkit, wxLayout_Default);
 }
 
 TEST_F(MainWindow, WindowPartsAndNames)
