@@ -6,6 +6,9 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "images/icon_about.xpm"
 #include "images/icon_window.xpm"
 
@@ -132,8 +135,35 @@ wxBitmap UnmaskedPictureBitmap(DesignerImage which)
     return picture.IsOk() ? wxBitmap(picture, -1) : wxBitmap();
 }
 
+// Width and height from a PNG's header (the signature, then the IHDR
+// chunk) without decoding the image; false when the bytes do not start as
+// a PNG does.
+static bool PngHeaderSize(const unsigned char* data, size_t length, wxSize* size)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!data || length < 24 || std::memcmp(data, signature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const auto bigEndian = [data](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8
+               | uint32_t(data[at + 3]);
+    };
+    const uint32_t width = bigEndian(16), height = bigEndian(20);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    *size = wxSize(int(width), int(height));
+    return true;
+}
+
 wxSize PictureSize(DesignerImage which)
 {
+    // Palettes are laid out before their pictures are drawn: the header
+    // tells the size without decoding.
+    if (which >= 0 && which < IMG_COUNT) {
+        const EmbeddedImage e = GetEmbeddedImage(which);
+        wxSize size;
+        if (PngHeaderSize(e.data, e.size, &size))
+            return size;
+    }
     const wxImage& picture = DecodedPicture(which);
     return picture.IsOk() ? picture.GetSize() : wxSize(0, 0);
 }

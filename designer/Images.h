@@ -66,7 +66,8 @@ wxBitmap* LoadPngBitmap(DesignerImage which);
 // The same pixels without the mask, for drawing on: the caller masks black
 // when it is done (RemaskBlack), so the mask is made once.
 wxBitmap UnmaskedPictureBitmap(DesignerImage which);
-// The size of a masked picture; 0 x 0 when it is not valid.
+// The size of a masked picture, read from its PNG header without decoding
+// it; 0 x 0 when it is not valid.
 wxSize PictureSize(DesignerImage which);
 
 // Gives the mask again after drawing on a masked bitmap: pure black is

@@ -253,6 +253,18 @@ TEST_F(StartupImages, NotebookTabsAreMeasuredAsWhenAddedOneByOne)
     EXPECT_GT(frame->m_notebook->GetTabCtrlHeight(), 10);
 }
 
+TEST_F(StartupImages, PictureSizesAreTheDecodedSizes)
+{
+    // Sizes come from the PNG headers, before any picture is decoded.
+    for (int i = IMG_TOOL_EVENT_PALETTE; i < IMG_COUNT; ++i) {
+        const auto which = DesignerImage(i);
+        std::unique_ptr<wxBitmap> decoded(LoadPngBitmap(which));
+        ASSERT_TRUE(decoded->IsOk()) << i;
+        EXPECT_EQ(PictureSize(which), decoded->GetSize()) << i;
+    }
+    EXPECT_EQ(PictureSize(IMG_COUNT), wxSize(0, 0));
+}
+
 TEST_F(StartupImages, MarkImagesAreTheDecodedPictures)
 {
     // Decoding once and handing out copies gives each caller a bitmap of
