@@ -1,6 +1,7 @@
 # Outside libraries, each behind one target name:
 #   m2200::wxbase   wxWidgets base only (no windows: strings, files, text files)
-#   m2200::wxgui    wxWidgets with windows (core, adv, aui, propgrid, xml, xrc, html)
+#   m2200::wxgui    wxWidgets with windows (core, adv, aui, propgrid)
+#   m2200::wxxrc    its XML resources (xrc, with the xml and html it needs)
 #   PkgConfig::HIDAPI   hidapi, hidraw backend
 #   PkgConfig::GTK3     GTK 3, for the few things wxWidgets does not reach on GTK
 # qoi is a single header in the default include path (libqoi-dev).
@@ -17,9 +18,11 @@ function(m2200_wx_target name)
 endfunction()
 
 m2200_wx_target(m2200_wxbase base)
-m2200_wx_target(m2200_wxgui propgrid aui xrc html adv xml core base)
+m2200_wx_target(m2200_wxgui propgrid aui adv core base)
+m2200_wx_target(m2200_wxxrc xrc html xml core base)
 add_library(m2200::wxbase ALIAS m2200_wxbase)
 add_library(m2200::wxgui ALIAS m2200_wxgui)
+add_library(m2200::wxxrc ALIAS m2200_wxxrc)
 
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET GLOBAL hidapi-hidraw)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)

@@ -9,7 +9,6 @@
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
-#include <wx/xrc/xmlres.h>
 
 // Fills the menu before it pops up; the menu keeps its items between
 // presses, so the callback removes old ones first.
@@ -32,7 +31,8 @@ public:
     void SetBitmap(const wxBitmap& bitmap);
     void SetButtonStyle(long style);
     // Replaces the menu by the one of that name in the XML resources (none
-    // when it is missing).
+    // when it is missing). Defined with the XML-resource handler in the
+    // library quickguide_xrc, which a program that uses XML resources links.
     void LoadMenu(const wxString& name);
     bool Enable(bool enable = true) override;
 
@@ -65,20 +65,6 @@ private:
     void* userData = nullptr;
     wxBitmap bitmap;
     long buttonStyle = 0;
-};
-
-// Lets XML resources create split buttons (class "SplitButton"). Its class
-// information is registered at start-up; a program that wants it adds the
-// handler to its wxXmlResource.
-class SplitButtonXmlHandler : public wxXmlResourceHandler {
-public:
-    SplitButtonXmlHandler();
-    ~SplitButtonXmlHandler() override;
-    wxObject* DoCreateResource() override;
-    bool CanHandle(wxXmlNode* node) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(SplitButtonXmlHandler);
 };
 
 #endif

@@ -2,7 +2,7 @@
 // minimum size, the menu callback, drawing, and the resource handler.
 #include "qgtest_window.h"
 
-#include <splitbutton.h>
+#include <splitbutton_xrc.h>
 
 #include <gtest/gtest.h>
 
