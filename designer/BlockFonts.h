@@ -12,7 +12,6 @@ public:
     explicit BlockFont(int pixels) : m_pixels(pixels) {}
 
     const wxFont& Get() const;
-    int GetPixelHeight() const { return m_pixels; }
 
 private:
     int m_pixels;
