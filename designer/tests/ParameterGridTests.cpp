@@ -262,7 +262,7 @@ TEST_F(ParameterGrid, ReservedNamesAreNoStoreFields)
 
     Change("var", "Wait");
     EXPECT_EQ(set->m_params[0], "Wait");
-    EXPECT_EQ(set->m_warning, WarnInvalidStoreName);
+    EXPECT_EQ(set->m_warning, ReservedStoreNameWarning("Wait"));
     Change("var", "waiting");
     EXPECT_EQ(set->m_warning, "");
     sysfuncs.Clear();
