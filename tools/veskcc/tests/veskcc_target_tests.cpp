@@ -291,12 +291,17 @@ TEST_F(ShippedTemplatesTest, RefusedIfLineMarksTheIfOnly)
                             wxString(), "Unreadable"));
     const VeskccRun run = CompileAsTheDesigner("unreadable");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    const std::vector<std::string> diagnostics = SplitLines(run.err);
-    ASSERT_EQ(diagnostics.size(), 1u) << run.err;
-    int line = 0, number = 0;
-    ASSERT_TRUE(DesignerReadsDiagnostic(diagnostics[0], line, number)) << diagnostics[0];
-    EXPECT_EQ(number, 102) << diagnostics[0];
-    EXPECT_EQ(line, block->m_firstline) << diagnostics[0];
+    // The field's declaration (above every block) and the If's line.
+    std::vector<int> lines;
+    for (const std::string& diagnostic : SplitLines(run.err)) {
+        int line = 0, number = 0;
+        ASSERT_TRUE(DesignerReadsDiagnostic(diagnostic, line, number)) << diagnostic;
+        EXPECT_EQ(number, 102) << diagnostic;
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_LT(lines[0], block->m_firstline) << run.err;
+    EXPECT_EQ(lines[1], block->m_firstline) << run.err;
 }
 
 // Every tool at once, nested as a user would: flow inside flow, every
