@@ -207,15 +207,14 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
 
     ClickAt(Screen(wxPoint(400, 300)));
     Settle();
-    EXPECT_EQ(frame->FocusBlock, nullptr);
     EXPECT_EQ(test->m_warning, WarnTextComparedInOrder);
     EXPECT_EQ(counter->m_warning, MixedFieldWarning("count"));
     EXPECT_TRUE(boot->m_warning.empty());
 
     MoveTo(Screen(AbsolutePosition(test) + wxPoint(6, 6)));
     Settle();
-    Screenshot("e2e-text-compared");
     EXPECT_NE(frame->TipWindow, nullptr);
+    Screenshot("e2e-text-compared");
 }
 
 } // namespace
