@@ -6,6 +6,7 @@ target_sources(blocks PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScriptText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptFindings.cpp
 )
 
 if(M2200_TESTS)

@@ -49,3 +49,20 @@ void SettleVariableTypes(Block& root, const ToolInfo& tools, size_t expectedLine
 
 // Forgets the name map built by ResetVariables; lookups scan again.
 void EndVariableLookups();
+
+// Told, while it watches a generation pass, what the expansions do with the
+// store fields: which type bits each block's expansions give a field (also
+// bits the field already has), and which conditions compare a text in an
+// order that the generated strequal cannot express.
+class GenerationWatcher {
+public:
+    virtual ~GenerationWatcher() = default;
+    virtual void FieldTyped(Block* block, int var, uint32_t bits) = 0;
+    virtual void TextComparedInOrder(Block* block) = 0;
+};
+
+// Starts watching with `watcher`, or stops with null.
+void WatchGeneration(GenerationWatcher* watcher);
+// Called by a condition that compares a text with an operator other than
+// "==" and "!=".
+void NoteTextComparedInOrder(Block* block);

@@ -185,6 +185,9 @@ private:
 
 TypingRecorder* recorder = nullptr;
 
+GenerationWatcher* watcher = nullptr;
+Block* watchedBlock = nullptr; // the block whose expansion runs
+
 bool IsVariableKey(const wxString& key)
 {
     return StripKeyPrefix(key).Left(3).CmpNoCase(wxS("var")) == 0;
@@ -280,6 +283,8 @@ void AddVariableBits(int var, uint32_t bits)
 {
     if (var < 0)
         return;
+    if (watcher && watchedBlock && (bits & TYPE_BITS))
+        watcher->FieldTyped(watchedBlock, var, bits & TYPE_BITS);
     const uint32_t before = varflags[size_t(var)];
     varflags[size_t(var)] = before | bits;
     if (recorder && ((before | bits) & ~before & TYPE_BITS))
@@ -288,14 +293,27 @@ void AddVariableBits(int var, uint32_t bits)
 
 TypingStep::TypingStep(Block* block, int variant)
 {
+    watchedBlock = block;
     if (recorder)
         recorder->Enter(block, variant);
 }
 
 TypingStep::~TypingStep()
 {
+    watchedBlock = nullptr;
     if (recorder)
         recorder->Leave();
+}
+
+void WatchGeneration(GenerationWatcher* w)
+{
+    watcher = w;
+}
+
+void NoteTextComparedInOrder(Block* block)
+{
+    if (watcher && block)
+        watcher->TextComparedInOrder(block);
 }
 
 void SettleVariableTypes(Block& root, const ToolInfo& tools, size_t expectedLines)

@@ -4,6 +4,7 @@
 #include "Names.h"
 #include "NumberText.h"
 #include "ParamTypes.h"
+#include "ScriptFindings.h"
 
 #include <wx/filefn.h>
 
@@ -17,6 +18,27 @@ const wxString WarnInvalidStoreName =
     wxT("Invalid name for a store field (or \"variable\"\nonly letters, digits and \"_\" can be used)");
 const wxString WarnNotNumberNorName = wxT("Not a valid number, and not a valid name for a store field");
 const wxString WarnConflictingEvent = wxT("Another event exists which conflicts with this one");
+const wxString WarnTextComparedInOrder =
+    wxT("A text can only be compared with \"is\" or \"is not\" (\"while equal\" or \"while not equal\" in a loop)");
+
+wxString EmptyParameterWarning(const wxString& label)
+{
+    return label.empty() ? WarnEmptyParameter : WarnEmptyParameter + wxT(": ") + label;
+}
+
+wxString ReservedStoreNameWarning(const wxString& name)
+{
+    return wxString::Format(wxT("The name \"%s\" is reserved (a system function of the target, true or "
+                                "false) and cannot name a store field"),
+                            name);
+}
+
+wxString MixedFieldWarning(const wxString& field)
+{
+    return wxString::Format(wxT("The store field \"%s\" is used as a number in one block and as a text "
+                                "in another, which makes two different fields"),
+                            field);
+}
 
 namespace {
 
@@ -30,7 +52,7 @@ wxString CheckValue(const Block& block, size_t i, const wxArrayString& variables
     const wxString& v = block.m_params[i];
     const int type = tool.ParameterType(int(i));
     if (v.empty())
-        return type == PTYPE_STRING ? wxString() : WarnEmptyParameter;
+        return type == PTYPE_STRING ? wxString() : EmptyParameterWarning(tool.plabel[i]);
     switch (type) {
     case PTYPE_FILE:
         if (wxFileExists(v))
@@ -42,10 +64,12 @@ wxString CheckValue(const Block& block, size_t i, const wxArrayString& variables
         return variables.Index(v, true) == wxNOT_FOUND ? WarnFileFieldNeverSet : wxString();
     case PTYPE_STRING_COMBO:
         if (StripKeyPrefix(tool.pkey[i]).Left(3).CmpNoCase("var") == 0 && !block.HasValidFieldName(i))
-            return WarnInvalidStoreName;
+            return IsReservedName(v) ? ReservedStoreNameWarning(v) : WarnInvalidStoreName;
         return wxString();
     case PTYPE_NUMBER_COMBO:
-        return IsNumericText(v) || IsStoreFieldName(v) ? wxString() : WarnNotNumberNorName;
+        if (IsNumericText(v) || IsStoreFieldName(v))
+            return wxString();
+        return IsReservedName(v) ? ReservedStoreNameWarning(v) : WarnNotNumberNorName;
     default:
         return wxString(); // checked when entered
     }
@@ -73,7 +97,28 @@ int CheckChainParameters(Block* head, const wxArrayString& variables)
     return count;
 }
 
-int CheckWorksheet(Block& root)
+namespace {
+
+// Warnings for what the generator would make of the design: a condition
+// that compares a text in an order, a field typed both ways.
+int CheckScriptFindings(Block& root, const ToolInfo& tools)
+{
+    const ScriptFindings findings = FindScriptFindings(root, tools);
+    int count = 0;
+    for (const ScriptFindings::MixedField& mixed : findings.mixedFields) {
+        mixed.block->SetWarning(MixedFieldWarning(mixed.field));
+        ++count;
+    }
+    for (Block* block : findings.textOrderConditions) {
+        block->SetWarning(WarnTextComparedInOrder);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+int CheckWorksheet(Block& root, const ToolInfo& tools)
 {
     int count = 0;
     std::set<wxString> signatures;
@@ -88,6 +133,7 @@ int CheckWorksheet(Block& root)
             ++count;
         }
     }
+    count += CheckScriptFindings(root, tools);
     wxArrayString variables;
     CollectVariables(&root, variables);
     for (Block* block = root.m_next; block; block = block->m_next)

@@ -15,13 +15,22 @@ extern const wxString WarnFileFieldNeverSet;   // file value names no store fiel
 extern const wxString WarnInvalidStoreName;    // "var" string combo: no store-field name
 extern const wxString WarnNotNumberNorName;    // number combo: no number, no store-field name
 extern const wxString WarnConflictingEvent;    // same tool and values as an earlier one
+extern const wxString WarnTextComparedInOrder; // a text compared with an operator but is / is not
+
+// The warnings that name what they are about.
+wxString EmptyParameterWarning(const wxString& label);    // WarnEmptyParameter, then the label
+wxString ReservedStoreNameWarning(const wxString& name);  // a reserved name typed as a field
+wxString MixedFieldWarning(const wxString& field);        // a field used as number and as text
 
 // Parameter checks of every block after `head` in its chain and, recursively,
 // of their children. `variables` are the store fields of the whole worksheet
 // (CollectVariables over the root). Returns the number of warnings set.
 int CheckChainParameters(Block* head, const wxArrayString& variables);
 
-// Conflict check of the top-level blocks after `root`, then the parameter
-// checks of everything nested in them (the top-level blocks' own values are
-// not checked). Returns the number of warnings set.
-int CheckWorksheet(Block& root);
+// Conflict check of the top-level blocks after `root`, then the checks of
+// what the script generator would make of the design (ScriptFindings, with
+// the tool list `tools`), then the parameter checks of everything nested in
+// the top-level blocks (their own values are not checked). A later warning
+// replaces an earlier one of the same block. Returns the number of warnings
+// set.
+int CheckWorksheet(Block& root, const ToolInfo& tools);

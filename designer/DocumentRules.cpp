@@ -46,21 +46,9 @@ bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX)
     return clickX > toolLeft + toolHeight;
 }
 
-namespace {
-
-int CountBlocks(const Block* first)
+int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools)
 {
     int count = 0;
-    for (const Block* b = first; b; b = b->m_next)
-        count += 1 + (b->m_children ? CountBlocks(b->m_children->m_next) : 0);
-    return count;
-}
-
-} // namespace
-
-int CountLeftOutBlocks(const wxString& design, const Block& root)
-{
-    int lines = 0;
     size_t start = 0;
     while (start < design.length()) {
         size_t end = design.find('\n', start);
@@ -73,11 +61,13 @@ int CountLeftOutBlocks(const wxString& design, const Block& root)
         if (line.find('\t') == wxString::npos)
             continue;
         const long number = std::strtol(line.BeforeFirst('\t').utf8_str(), nullptr, 10);
-        if (number != -1 && number != -2)
-            ++lines;
+        if (number == -1 || number == -2)
+            continue;
+        const bool damaged = line.Freq('\t') < 2;
+        if (damaged || !FindTool(tools, int(number)))
+            ++count;
     }
-    const int left = lines - CountBlocks(root.m_next);
-    return left > 0 ? left : 0;
+    return count;
 }
 
 Block* FindBlockOfLine(Block* head, int line)

@@ -31,9 +31,11 @@ wxString WithScriptExtension(const wxString& path, bool* added = nullptr);
 // tool's left end, on its drop-down arrow part.
 bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX);
 
-// How many block lines of a design text did not become blocks in the tree
-// after `root` (their tool is missing, or the line is damaged).
-int CountLeftOutBlocks(const wxString& design, const Block& root);
+// How many block lines of a design text name a tool that the tool list
+// `tools` does not have, or are too damaged to be a block: the blocks that
+// the reader leaves out for themselves. Blocks of known tools that sit
+// inside such a block go with it and are not counted.
+int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools);
 
 // The innermost block of the chain after `head` (children searched before
 // their parent) whose generated lines (both ends inclusive) hold `line`;

@@ -53,6 +53,25 @@ int32_t ShownNumber(const wxString& value, const wxString& mask)
     return n;
 }
 
+wxString RangeRefusalText(const wxString& value, int type, const wxString& mask)
+{
+    NumberBounds bounds;
+    if (type == PTYPE_NUMBER)
+        bounds = NumberBoundsOf(mask);
+    else if (type == PTYPE_RANGE_COMBO || type == PTYPE_NUMBER_COMBO)
+        bounds = NumberBoundsOf(mask.BeforeFirst(','));
+    else
+        return wxString();
+    if (!IsNumericText(value))
+        return wxString();
+    // The empty text and a lone sign count as 0, as the value test takes them.
+    int32_t n = 0;
+    const bool whole = value.empty() || value == "+" || value == "-" || IsWholeInteger(value, &n);
+    if (whole && n >= bounds.min && n <= bounds.max)
+        return wxString();
+    return wxString::Format(wxT("Value must be between %ld and %ld."), long(bounds.min), long(bounds.max));
+}
+
 int32_t AliasListCode(size_t k)
 {
     return INT32_MIN + int32_t(k);

@@ -24,6 +24,13 @@ NumberBounds NumberBoundsOf(const wxString& mask);
 // empty) read as far as it is a number, held within the mask's bounds.
 int32_t ShownNumber(const wxString& value, const wxString& mask);
 
+// Why a number is refused, for the status line: "Value must be between L
+// and H." when the value is a number (an optional sign and digits) outside
+// the range of its parameter: the whole mask of a number parameter, the
+// first field of a range or number combo, else the 32 bits a number must
+// fit. Empty for any other value or type.
+wxString RangeRefusalText(const wxString& value, int type, const wxString& mask);
+
 // --- Entries of choice and combo lists -----------------------------------
 
 // One entry of a drop-down list. `number` is the entry's value for choices

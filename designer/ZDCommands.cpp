@@ -104,7 +104,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     } else {
         script_path = path;
         UnSerializeAll(design, true);
-        leftOut = CountLeftOutBlocks(design, Root);
+        leftOut = CountLeftOutBlocks(design, Tools);
         InfoText()->ChangeValue(InfoTextOf(description));
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);

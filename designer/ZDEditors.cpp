@@ -4,6 +4,8 @@
 #include "ParamEntries.h"
 #include "ParamTypes.h"
 
+#include <wx/frame.h>
+
 namespace {
 
 const wxColour RefusedColour(255, 128, 128);
@@ -35,10 +37,16 @@ void TakeKeyboard(wxDialog* dialog, wxWindow* input)
     });
 }
 
-void MarkRefused(wxWindow* input)
+// Marks the input refused; a number outside its range also gets the range
+// on the status line of the main window below the editor.
+void MarkRefused(wxWindow* input, const wxString& value, int type, const wxString& mask)
 {
     input->SetBackgroundColour(RefusedColour);
     input->Refresh();
+    const wxString why = RangeRefusalText(value, type, mask);
+    wxFrame* const frame = wxDynamicCast(wxGetTopLevelParent(input)->GetParent(), wxFrame);
+    if (!why.empty() && frame && frame->GetStatusBar())
+        frame->SetStatusText(why, 0);
 }
 
 } // namespace
@@ -105,7 +113,7 @@ void ZDEditValue::OnOK(wxCommandEvent& WXUNUSED(event))
     if (IsValidValue(m_result, PTYPE_NUMBER, m_resultMask))
         EndModal(wxID_OK);
     else
-        MarkRefused(m_text);
+        MarkRefused(m_text, m_result, PTYPE_NUMBER, m_resultMask);
 }
 
 void ZDEditValue::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
@@ -160,7 +168,7 @@ void ZDEditCombo::OnOK(wxCommandEvent& WXUNUSED(event))
     if (IsValidValue(m_value, type, m_mask))
         EndModal(wxID_OK);
     else
-        MarkRefused(m_comboBox);
+        MarkRefused(m_comboBox, m_value, type, m_mask);
 }
 
 void ZDEditCombo::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }

@@ -126,8 +126,10 @@ wxPGProperty* ZDFrame::MakeParameterProperty(size_t index, const wxArrayString& 
 
 void ZDFrame::RefreshParameters()
 {
-    // A refused number is marked in its cell; no beep, no message box.
-    m_parameterGrid->SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
+    // A refused number is marked in its cell, and the status line says its
+    // range; no beep, no message box.
+    m_parameterGrid->SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL
+                                                  | wxPG_VFB_SHOW_MESSAGE_ON_STATUSBAR);
     m_parameterGrid->Clear();
     grid_entries.clear();
     grid_block = FocusBlock;
@@ -193,8 +195,12 @@ void ZDFrame::SaveParameter(size_t i, bool propagate)
     const bool valid = IsValidValue(text, type, mask);
     PaintProperty(property, valid);
     m_parameterGrid->RefreshProperty(property);
-    if (!valid)
+    if (!valid) {
+        const wxString why = RangeRefusalText(text, type, mask);
+        if (!why.empty())
+            SetStatusText(why, 0);
         return; // the block keeps its value until the text passes
+    }
 
     const wxString before = FocusBlock->GetParam(i);
     FocusBlock->SetParam(i, text);
@@ -257,7 +263,7 @@ void ZDFrame::SetDefaultParameters(Block* block)
 
 int ZDFrame::CheckEventConflicts()
 {
-    return CheckWorksheet(Root);
+    return CheckWorksheet(Root, Tools);
 }
 
 int ZDFrame::CheckBlockParameters(Block* head)

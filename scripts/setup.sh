@@ -10,9 +10,12 @@ packages=(
   libgtk-3-dev xvfb xauth fonts-dejavu-core
 )
 
+# One query for all of them: a restart with everything in place costs
+# next to nothing.
+installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)$'\n'
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [[ $installed != *$'\n'"$p install ok installed"$'\n'* ]]; then
     missing+=("$p")
   fi
 done

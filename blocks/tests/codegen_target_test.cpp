@@ -138,6 +138,36 @@ TEST_F(ShippedTargetTest, ToolsAreConsistent)
     EXPECT_TRUE(key->ptooltip[key->FindKey("code")].Contains("; 4 is A"));
 }
 
+// A value stored into a number store field is shown as a number: "Set
+// number count 0", never a word such as Off that reads as a state.
+TEST_F(ShippedTargetTest, ValuesOfNumberFieldsShowAsNumbers)
+{
+    ASSERT_TRUE(target.loaded);
+    int checked = 0;
+    for (const ToolInfo* t = target.tools.next; t; t = t->next) {
+        if (t->category != "compute" || !t->templates[TEMPLATE_SYNTAX].StartsWith("[9]"))
+            continue;
+        for (size_t i = 0; i < t->pmask.size(); ++i) {
+            if (StripKeyPrefix(t->pkey[i]).Lower().StartsWith("var"))
+                continue;
+            for (const wxString& field : SplitMask(t->pmask[i])) {
+                if (is_range_field(field) || IsFreeEntryField(field) || !field.Contains(">"))
+                    continue;
+                const wxString value = field.AfterFirst('>');
+                const wxString shown = t->ValueToAlias(int(i), value);
+                int32_t number = 0;
+                EXPECT_TRUE(IsWholeInteger(shown, &number) && number == IntegerOfText(value))
+                    << t->key << " " << t->plabel[i] << ": " << value << " is shown as " << shown;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    const ToolInfo* set = target.Tool("compute", "set");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->ValueToAlias(set->FindKey("value"), "0"), "0");
+}
+
 TEST_F(ShippedTargetTest, EveryTemplateExpandsAndCallsOnlySystemFunctions)
 {
     ASSERT_TRUE(target.loaded);

@@ -180,19 +180,24 @@ TEST(DocumentRules, CountsTheBlocksADesignLeavesOut)
         {wxString::Format("[M2255]\n%d\t10 20\t1\n%d\t8 26\t0\n-1\t1\n-2\t/m/a.mp3\n", press->id,
                           beep->id),
          0},
-        // A missing tool leaves out its block and everything in it.
+        // A block of a missing tool is left out, and the blocks inside it
+        // go with it: only the block whose tool is missing is counted.
         {wxString::Format("%d\t10 20\t1\n%d\t8 26\t2\n%d\t8 26\t0\n%d\t8 60\t0\n%d\t300 20\t0\n",
                           press->id, missing, beep->id, beep->id, beep->id),
-         3},
+         1},
+        {wxString::Format("%d\t10 20\t1\n%d\t8 26\t0\n", missing, beep->id), 1},
+        // A missing tool inside a missing tool counts too.
+        {wxString::Format("%d\t10 20\t1\n%d\t8 26\t1\n%d\t8 26\t0\n", missing, missing + 1, beep->id), 2},
         // Damaged lines count too; lines without a TAB are no blocks.
         {wxString::Format("%d\t10 20\t0\nrubbish\n\n1\t2\n", beep->id), 1},
+        {wxString::Format("%d\t10 20\n", beep->id), 1},
     };
     for (const Case& c : cases) {
         Block root;
         wxArrayString tracks;
         bool playlist = false;
         UnSerializeAll(c.design, root, tools, true, tracks, playlist);
-        EXPECT_EQ(CountLeftOutBlocks(c.design, root), c.leftOut) << c.design;
+        EXPECT_EQ(CountLeftOutBlocks(c.design, tools), c.leftOut) << c.design;
         root.DeleteChain();
     }
     DeleteToolList(tools);

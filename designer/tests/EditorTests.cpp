@@ -5,6 +5,7 @@
 #include "Images.h"
 #include "ZDEditors.h"
 
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -82,6 +83,7 @@ TEST_F(Editors, LayoutOfTheGeneratedBases)
 
 TEST_F(Editors, ValueEditorRefusesANumberOutOfRange)
 {
+    parent->CreateStatusBar();
     ZDEditValue dialog(parent, at, "42", "0~100");
     wxColour refused;
     const int result = RunModal(dialog, [&] {
@@ -91,6 +93,8 @@ TEST_F(Editors, ValueEditorRefusesANumberOutOfRange)
         ClickButton(dialog, wxID_OK);
         EXPECT_TRUE(dialog.IsModal()); // stays open
         refused = text->GetBackgroundColour();
+        // The main window's status line says the range.
+        EXPECT_EQ(parent->GetStatusBar()->GetStatusText(0), "Value must be between 0 and 100.");
         text->ChangeValue("100");
         ClickButton(dialog, wxID_OK);
     });
@@ -205,7 +209,9 @@ TEST_F(Editors, ComboEditorMapsAndChecksByItsKind)
         {"_>name,Red_light>1", "", true, "Red light|count|total", 0, "", "Red_light"},
         {"total", "total", true, "total|count|total", -1, "total", "total"},
     };
+    parent->CreateStatusBar();
     for (const Case& c : cases) {
+        parent->SetStatusText(wxString());
         ZDEditCombo dialog(parent, at, c.value, c.mask, c.withVariables ? variables : wxArrayString(), 99);
         wxColour colour;
         const int result = RunModal(dialog, [&] {
@@ -228,6 +234,10 @@ TEST_F(Editors, ComboEditorMapsAndChecksByItsKind)
         } else {
             EXPECT_EQ(result, wxID_CANCEL) << what;
             EXPECT_EQ(colour, Red) << what;
+            // Only a number out of its range is told why.
+            EXPECT_EQ(parent->GetStatusBar()->GetStatusText(0),
+                      wxString(c.typed) == "11" ? "Value must be between 1 and 10." : "")
+                << what;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "DocumentTestHelpers.h"
 
+#include "BlockChecks.h"
 #include "Folders.h"
 #include "OutsidePrograms.h"
 #include "WorksheetLayout.h"
@@ -171,6 +172,49 @@ TEST_F(ExportEndToEnd, ABadBlockIsMarkedAndNothingIsSent)
                 ++differing;
             }
     EXPECT_GT(differing, 20) << "no warning mark on the block";
+}
+
+// "If count is below hello" beside "Set number count": a text compared in
+// an order, and a number field made a text field too. The checks say so on
+// both blocks as soon as the focus has left them, before any build, and the
+// warning shows when the mouse rests on the triangle.
+TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
+{
+    DragTool("event", "boot", wxPoint(48, 48));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    Block* boot = TopLevel()[0];
+    DragTool("compute", "set", wxPoint(56, 72));
+    ASSERT_EQ(Children(boot).size(), 1u) << Design();
+    Block* counter = Children(boot)[0];
+    DragTool("flow", "if", wxPoint(56, 72 + BLOCK_ROW));
+    ASSERT_EQ(Children(boot).size(), 2u) << Design();
+    Block* test = Children(boot)[1];
+
+    ASSERT_TRUE(EditField(counter, 0, [this](wxDialog*) { TypeInto("count"); }));
+    ASSERT_TRUE(EditField(test, 0, [this](wxDialog*) { TypeInto("count"); }));
+    ASSERT_TRUE(EditField(test, 1, [this](wxDialog*) {
+        // Down twice from "is" to "is below", Enter is OK.
+        sim.Char(WXK_DOWN);
+        Settle();
+        sim.Char(WXK_DOWN);
+        Settle();
+        sim.Char(WXK_RETURN);
+    }));
+    ASSERT_TRUE(EditField(test, 2, [this](wxDialog*) { TypeInto("hello"); }));
+    EXPECT_EQ(test->GetParam(0), "count");
+    EXPECT_EQ(test->GetParam(1), "2");
+    EXPECT_EQ(test->GetParam(2), "hello");
+
+    ClickAt(Screen(wxPoint(400, 300)));
+    Settle();
+    EXPECT_EQ(test->m_warning, WarnTextComparedInOrder);
+    EXPECT_EQ(counter->m_warning, MixedFieldWarning("count"));
+    EXPECT_TRUE(boot->m_warning.empty());
+
+    MoveTo(Screen(AbsolutePosition(test) + wxPoint(6, 6)));
+    Settle();
+    EXPECT_NE(frame->TipWindow, nullptr);
+    Screenshot("e2e-text-compared");
 }
 
 } // namespace

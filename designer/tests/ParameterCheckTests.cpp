@@ -66,8 +66,8 @@ TEST_F(BlockChecks, ParameterWarningsOfNestedBlocks)
         {"store field lookup is case-sensitive", {"Path_field", "5", "", "3", "1"}, WarnFileFieldNeverSet},
         {"number combo with a name", {"path_field", "count", "", "3", "1"}, ""},
         {"number combo with neither", {"path_field", "a-b", "", "3", "1"}, WarnNotNumberNorName},
-        {"empty level", {"path_field", "5", "", "", "1"}, WarnEmptyParameter},
-        {"empty side", {"path_field", "5", "", "3", ""}, WarnEmptyParameter},
+        {"empty level", {"path_field", "5", "", "", "1"}, "The parameter must not be empty: level"},
+        {"empty side", {"path_field", "5", "", "3", ""}, "The parameter must not be empty: side"},
         {"empty text is fine", {"path_field", "5", "", "3", "0"}, ""},
         // Entered values are checked by the grid and the editors, not here.
         {"level out of range", {"path_field", "5", "", "999", "7"}, ""},
@@ -81,7 +81,7 @@ TEST_F(BlockChecks, ParameterWarningsOfNestedBlocks)
         if (c.values[0] == "")
             block->m_params[0] = existing;
         Nest(block);
-        CheckWorksheet(sheet.root);
+        CheckWorksheet(sheet.root, tools.head);
         EXPECT_EQ(block->m_warning, c.warning) << c.name;
         block->Unlink(block->m_parent->m_children);
         delete block;
@@ -96,12 +96,12 @@ TEST_F(BlockChecks, StoreFieldNamesAndCounts)
     Block* event = Nest(good);
     event->AppendChild(bad);
     // The bad block has two findings: the later one stays, both count.
-    EXPECT_EQ(CheckWorksheet(sheet.root), 2);
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 2);
     EXPECT_EQ(good->m_warning, "");
-    EXPECT_EQ(bad->m_warning, WarnEmptyParameter);
+    EXPECT_EQ(bad->m_warning, EmptyParameterWarning("other"));
     bad->m_params[1] = "Y";
     bad->m_warning.clear();
-    EXPECT_EQ(CheckWorksheet(sheet.root), 1);
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 1);
     EXPECT_EQ(bad->m_warning,
               "Invalid name for a store field (or \"variable\"\nonly letters, digits and \"_\" can be used)");
 }
@@ -110,6 +110,8 @@ TEST_F(BlockChecks, StoreFieldNamesAndCounts)
 // store-field name: the script would take it for the function and never
 // declare the field. Only a condition may call a system function there, as
 // a query; a counting loop stores into its field, so it needs a real one.
+// The warning says that the name is reserved, not that its letters are
+// wrong.
 TEST_F(BlockChecks, ReservedNamesAreNoStoreFieldNames)
 {
     const struct {
@@ -117,19 +119,20 @@ TEST_F(BlockChecks, ReservedNamesAreNoStoreFieldNames)
         std::vector<wxString> values;
         wxString warning;
     } cases[] = {
-        {set, {"random", "1"}, WarnInvalidStoreName},
-        {set, {"wait", "1"}, WarnInvalidStoreName},
-        {set, {"WAIT", "1"}, WarnInvalidStoreName},
-        {set, {"true", "1"}, WarnInvalidStoreName},
+        {set, {"random", "1"}, "The name \"random\" is reserved (a system function of the target, true or false) and cannot name a store field"},
+        {set, {"wait", "1"}, ReservedStoreNameWarning("wait")},
+        {set, {"WAIT", "1"}, ReservedStoreNameWarning("WAIT")},
+        {set, {"true", "1"}, ReservedStoreNameWarning("true")},
+        {set, {"0", "1"}, WarnInvalidStoreName},
         {set, {"random2", "1"}, ""},
         {ifTool, {"playing", "0", "1"}, ""},
         {ifTool, {"Ticks", "1", "count"}, ""},
-        {ifTool, {"false", "0", "1"}, WarnInvalidStoreName},
+        {ifTool, {"false", "0", "1"}, ReservedStoreNameWarning("false")},
         {loop, {"playing", "0", "1"}, ""},
-        {loop, {"playing", "6", "10"}, WarnInvalidStoreName},
+        {loop, {"playing", "6", "10"}, ReservedStoreNameWarning("playing")},
         {loop, {"counter", "6", "10"}, ""},
         // A number combo names a store field when it holds no number.
-        {play, {"", "random", "", "3", "1"}, WarnNotNumberNorName},
+        {play, {"", "random", "", "3", "1"}, ReservedStoreNameWarning("random")},
         {play, {"", "count", "", "3", "1"}, ""},
     };
     for (const auto& c : cases) {
@@ -139,7 +142,7 @@ TEST_F(BlockChecks, ReservedNamesAreNoStoreFieldNames)
         if (c.tool == play)
             block->m_params[0] = existing;
         Nest(block);
-        CheckWorksheet(sheet.root);
+        CheckWorksheet(sheet.root, tools.head);
         EXPECT_EQ(block->m_warning, c.warning) << c.tool->key << " " << c.values[0] << " " << c.values[1];
         block->Unlink(block->m_parent->m_children);
         delete block;
@@ -152,9 +155,9 @@ TEST_F(BlockChecks, TopLevelValuesAreNotChecked)
     sheet.root.AppendToChain(top);
     Block* nested = MakeBlock(set, {"x", ""});
     Nest(nested);
-    EXPECT_EQ(CheckWorksheet(sheet.root), 1);
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 1);
     EXPECT_EQ(top->m_warning, "");
-    EXPECT_EQ(nested->m_warning, WarnEmptyParameter);
+    EXPECT_EQ(nested->m_warning, EmptyParameterWarning("other"));
 }
 
 TEST_F(BlockChecks, DeeperLevelsAreChecked)
@@ -164,7 +167,7 @@ TEST_F(BlockChecks, DeeperLevelsAreChecked)
     Nest(middle);
     middle->AppendChild(inner);
     EXPECT_EQ(CheckChainParameters(middle->m_parent->m_children, wxArrayString()), 1);
-    EXPECT_EQ(inner->m_warning, WarnEmptyParameter);
+    EXPECT_EQ(inner->m_warning, EmptyParameterWarning("other"));
 }
 
 TEST_F(BlockChecks, ConflictsOfTopLevelBlocks)
@@ -186,7 +189,7 @@ TEST_F(BlockChecks, ConflictsOfTopLevelBlocks)
             blocks.push_back(MakeBlock(press, {b}));
             sheet.root.AppendToChain(blocks.back());
         }
-        EXPECT_EQ(CheckWorksheet(sheet.root), c.count);
+        EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), c.count);
         for (size_t i = 0; i < blocks.size(); ++i)
             EXPECT_EQ(blocks[i]->m_warning == WarnConflictingEvent, c.warned[i]) << i;
     }
@@ -194,7 +197,7 @@ TEST_F(BlockChecks, ConflictsOfTopLevelBlocks)
     sheet.root.DeleteChain();
     sheet.root.AppendToChain(MakeBlock(press, {"1"}));
     sheet.root.AppendToChain(MakeBlock(set, {"1"}));
-    EXPECT_EQ(CheckWorksheet(sheet.root), 0);
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 0);
 }
 
 // A block just dropped from a palette keeps no warning until the focus has
@@ -204,9 +207,142 @@ TEST_F(BlockChecks, JustDroppedBlockGetsNoWarning)
     Block* dropped = MakeBlock(set, {"x", ""});
     dropped->m_checked = false;
     Nest(dropped);
-    EXPECT_EQ(CheckWorksheet(sheet.root), 1);
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 1);
     EXPECT_EQ(dropped->m_warning, "");
     dropped->m_checked = true;
-    CheckWorksheet(sheet.root);
-    EXPECT_EQ(dropped->m_warning, WarnEmptyParameter);
+    CheckWorksheet(sheet.root, tools.head);
+    EXPECT_EQ(dropped->m_warning, EmptyParameterWarning("other"));
+}
+
+namespace {
+
+// Tools with the templates of the shipped target, so that the checks see
+// what the script generator makes of a design.
+class ConditionChecks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        press = tools.Add(MakeTool("event", "press", {{"!n", "Any>0,One>1"}}));
+        press->templates[TEMPLATE_EVENT] = "event press(button)";
+        press->templates[TEMPLATE_SYNTAX] = "if ($n == 0 || button == $n) {/}";
+        set = tools.Add(MakeTool("compute", "set", {{"var", ""}, {"!value", "_>0,Zero>0"}}));
+        set->templates[TEMPLATE_SYNTAX] = "[9]$var = $value";
+        settext = tools.Add(MakeTool("compute", "settext", {{"var", ""}, {"!text", ""}}));
+        settext->templates[TEMPLATE_SYNTAX] = "[z]$var = \"$text\"";
+        ifTool = tools.Add(MakeTool(
+            "flow", "if", {{"!var", ""}, {"!oper", "is>0,is_not>1,is_below>2,is_at_most>3,is_above>4,is_at_least>5"}, {"!value", "_>0"}}));
+        elseTool = tools.Add(MakeTool("flow", "else"));
+        loop = tools.Add(MakeTool("flow", "loop", {{"!var", "_>name"}, {"!oper", "while_equal>0,while_below>2,count>6"}, {"!value", "_>10"}}));
+        sysfuncs.Add("ticks");
+        event = MakeBlock(press, {"0"});
+        sheet.root.AppendToChain(event);
+    }
+    void TearDown() override { sysfuncs.Clear(); }
+
+    Block* Add(const ToolInfo* tool, std::initializer_list<const char*> values)
+    {
+        Block* block = MakeBlock(tool, values);
+        event->AppendChild(block);
+        return block;
+    }
+
+    ToolList tools;
+    ToolInfo *press, *set, *settext, *ifTool, *elseTool, *loop;
+    Sheet sheet;
+    Block* event = nullptr;
+};
+
+} // namespace
+
+// A condition compares a text by strequal, which only tells equal from not
+// equal: every other operator would be dropped without a word.
+TEST_F(ConditionChecks, TextComparedWithAnOperatorOtherThanIsOrIsNot)
+{
+    struct Case {
+        bool isLoop;
+        const char* oper;
+        const char* value;
+        bool warned;
+    } cases[] = {
+        {false, "0", "hello", false},
+        {false, "1", "hello", false},
+        {false, "2", "hello", true},
+        {false, "3", "hello", true},
+        {false, "4", "hello", true},
+        {false, "5", "hello", true},
+        // Numbers, true and false are compared as numbers.
+        {false, "2", "5", false},
+        {false, "4", "true", false},
+        {false, "2", "", false},
+        // A text field on the right is compared as a text too.
+        {false, "2", "name", true},
+        {false, "1", "name", false},
+        {true, "2", "hello", true},
+        {true, "0", "hello", false},
+        // A counting loop runs up to a number; the compiler refuses a text.
+        {true, "6", "hello", false},
+    };
+    Add(settext, {"name", "Bob"});
+    for (const Case& c : cases) {
+        const ToolInfo* tool = c.isLoop ? loop : ifTool;
+        Block* condition = Add(tool, {"word", c.oper, c.value});
+        EXPECT_EQ(CheckWorksheet(sheet.root, tools.head) > 0, c.warned) << c.oper << " " << c.value;
+        EXPECT_EQ(condition->m_warning, c.warned ? WarnTextComparedInOrder : wxString())
+            << tool->key << " " << c.oper << " " << c.value;
+        condition->Unlink(event->m_children);
+        delete condition;
+    }
+}
+
+// A field that one block uses as a number and another as a text is
+// declared twice (n_count and a_count): what one stores the other never
+// reads. Every block that types it either way is warned.
+TEST_F(ConditionChecks, FieldUsedAsNumberAndAsText)
+{
+    Block* counter = Add(set, {"count", "0"});
+    Block* test = Add(ifTool, {"count", "2", "hello"});
+    Block* other = Add(set, {"other", "1"});
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 3);
+    EXPECT_EQ(counter->m_warning, MixedFieldWarning("count"));
+    EXPECT_EQ(counter->m_warning,
+              "The store field \"count\" is used as a number in one block and as a text in another, "
+              "which makes two different fields");
+    // The condition's own fault is the later, more telling warning.
+    EXPECT_EQ(test->m_warning, WarnTextComparedInOrder);
+    EXPECT_EQ(other->m_warning, "");
+}
+
+// A text stored into a field that a loop counts with and a condition
+// compares with a number.
+TEST_F(ConditionChecks, FieldStoredAsTextAndCounted)
+{
+    Block* text = Add(settext, {"Count", "abc"});
+    Block* loopBlock = Add(loop, {"count", "6", "3"});
+    Block* equal = Add(ifTool, {"count", "0", "7"});
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 3);
+    EXPECT_EQ(text->m_warning, MixedFieldWarning("Count"));
+    EXPECT_EQ(loopBlock->m_warning, MixedFieldWarning("Count"));
+    EXPECT_EQ(equal->m_warning, MixedFieldWarning("Count"));
+}
+
+// Designs that the generator writes as built get none of these warnings,
+// and the check leaves the blocks' generated line ranges as they were.
+TEST_F(ConditionChecks, DesignsWrittenAsBuiltAreNotWarned)
+{
+    Block* counter = Add(set, {"count", "0"});
+    Block* test = Add(ifTool, {"count", "4", "3"});
+    Block* elseBlock = Add(elseTool, {});
+    Add(settext, {"name", "Bob"});
+    Add(ifTool, {"name", "1", "Alice"});
+    Add(ifTool, {"ticks", "2", "count"});
+    Add(loop, {"i", "6", "count"});
+    counter->m_firstline = 40;
+    counter->m_lastline = 41;
+    EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 0);
+    for (Block* b = event->m_children->m_next; b; b = b->m_next)
+        EXPECT_EQ(b->m_warning, "") << b->m_tool->key;
+    EXPECT_EQ(counter->m_firstline, 40);
+    EXPECT_EQ(counter->m_lastline, 41);
+    EXPECT_EQ(test->m_firstline, 0);
+    EXPECT_EQ(elseBlock->m_lastline, 0);
 }

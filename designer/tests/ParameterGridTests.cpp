@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
+#include <wx/statusbr.h>
 
 namespace {
 
@@ -159,6 +160,11 @@ TEST_F(ParameterGrid, RefusedValuesTurnRedAndKeepTheOldValue)
     Change("ten", "eleven");
     EXPECT_EQ(play->m_params[TEN], "1");
     EXPECT_EQ(Colour("ten"), Red);
+    // A number out of the range is told its range on the status line.
+    Change("ten", "11");
+    EXPECT_EQ(play->m_params[TEN], "1");
+    EXPECT_EQ(Colour("ten"), Red);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Value must be between 1 and 10.");
     Change("side", 2L);
     EXPECT_EQ(play->m_params[SIDE], "2");
     EXPECT_EQ(Colour("side"), White);
@@ -173,7 +179,7 @@ TEST_F(ParameterGrid, RefusedValuesTurnRedAndKeepTheOldValue)
 }
 
 // The grid's own check of a number out of its bounds marks the cell and
-// shows no message box.
+// shows no message box; the status line says the range.
 TEST_F(ParameterGrid, OutOfBoundsNumberShowsNoMessage)
 {
     Block* play = Play({"5", "7", "0", "1", "", "0", "", "", "1", "80", "5"});
@@ -182,6 +188,7 @@ TEST_F(ParameterGrid, OutOfBoundsNumberShowsNoMessage)
     EXPECT_NO_DIALOG(EXPECT_FALSE(grid->ChangePropertyValue(Property("level"), 250L)));
     EXPECT_EQ(play->m_params[LEVEL], "5");
     EXPECT_EQ(Property("level")->GetValue().GetLong(), 5);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Value must be between 0 and 100.");
 }
 
 TEST_F(ParameterGrid, MediaFolderFollowsAPickedFile)
@@ -262,7 +269,7 @@ TEST_F(ParameterGrid, ReservedNamesAreNoStoreFields)
 
     Change("var", "Wait");
     EXPECT_EQ(set->m_params[0], "Wait");
-    EXPECT_EQ(set->m_warning, WarnInvalidStoreName);
+    EXPECT_EQ(set->m_warning, ReservedStoreNameWarning("Wait"));
     Change("var", "waiting");
     EXPECT_EQ(set->m_warning, "");
     sysfuncs.Clear();

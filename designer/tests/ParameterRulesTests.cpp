@@ -57,6 +57,35 @@ TEST(ParameterRules, ShownNumberIsClampedToTheMaskRange)
     }
 }
 
+// A number refused for lying outside its range is told its range; every
+// other refusal (or a value that passes) gets no text.
+TEST(ParameterRules, RangeRefusalTextSaysTheRange)
+{
+    struct Case {
+        const char* value;
+        int type;
+        const char* mask;
+        const char* text;
+    } cases[] = {
+        {"250", PTYPE_NUMBER, "0~100", "Value must be between 0 and 100."},
+        {"-1", PTYPE_NUMBER, "0~100", "Value must be between 0 and 100."},
+        {"", PTYPE_NUMBER, "1~10", "Value must be between 1 and 10."}, // empty counts as 0
+        {"100", PTYPE_NUMBER, "0~100", ""},
+        {"abc", PTYPE_NUMBER, "0~100", ""},
+        {"99999999999", PTYPE_NUMBER, "7", "Value must be between -2147483648 and 2147483647."},
+        {"-2147483648", PTYPE_NUMBER, "7", ""},
+        {"11", PTYPE_RANGE_COMBO, "1~10,Ten>10", "Value must be between 1 and 10."},
+        {"eleven", PTYPE_RANGE_COMBO, "1~10,Ten>10", ""},
+        {"0", PTYPE_NUMBER_COMBO, "1~10,_>1", "Value must be between 1 and 10."},
+        {"count", PTYPE_NUMBER_COMBO, "1~10,_>1", ""},
+        {"999", PTYPE_NUMBER_COMBO, "_>0,Big_one>5", ""},
+        {"250", PTYPE_STRING, "0~100", ""},
+        {"250", PTYPE_CHOICE, "Off>0,On>1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RangeRefusalText(c.value, c.type, c.mask), c.text) << c.value << " " << c.mask;
+}
+
 TEST(ParameterRules, GridChoiceEntries)
 {
     const std::vector<ListEntry> side = GridChoiceEntries("Off>0,Left_side>1,Right_side>2");

@@ -242,6 +242,22 @@ bool RawLineOpensBlock(const std::string& line)
     return last != std::string::npos && line[last] == '{';
 }
 
+// True when a line that could not be split into tokens begins with the
+// word "if" (in any case): its block is an if, so an else may follow it.
+bool RawLineStartsWithIf(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.size() - first < 2 || LowerName(line.substr(first, 2)) != "if")
+        return false;
+    const size_t after = first + 2;
+    if (after == line.size())
+        return true;
+    const char c = line[after];
+    const bool continuesName = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '_';
+    return !continuesName;
+}
+
 // A statement line that is not a declaration, an event header, 'else' or
 // '}'. False after reporting a fault.
 bool ParseStatement(LineReader& in, int line, Stmt& stmt)
@@ -431,7 +447,7 @@ private:
             closedIf_ = nullptr;
             closedIgnoredIf_ = false;
             if (RawLineOpensBlock(text))
-                PushIgnored(line, false);
+                PushIgnored(line, RawLineStartsWithIf(text));
             return;
         }
         if (tokens.front().kind == Token::End)

@@ -204,6 +204,16 @@ TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
         { "a faulty if keeps its block and its else",
           InPress("if n_x == {\n    wait(1)\n}\nelse {\n    wait(2)\n}\nwait(n_z)"),
           { { 4, 29 }, { 10, 17 } } },
+        // An if line whose characters cannot be read is still an if: the
+        // else after it is not refused as well.
+        { "an unreadable if keeps its else",
+          InPress("if (n_z\xC3\xA4hler == 1) {\n    wait(1)\n}\nelse {\n    wait(2)\n}"), { { 4, 102 } } },
+        { "an if with a number running into letters keeps its else",
+          InPress("  IF n_x == 5abc {\n}\nelse {\n}"), { { 4, 29 } } },
+        { "an if with an open literal keeps its else",
+          InPress("if strequal(\"abc, \"x\") {\n}\nelse {\n}"), { { 4, 29 } } },
+        { "an unreadable line that only begins like if is no if",
+          InPress("iffy = \xC3\xA4 {\n}\nelse {\n}"), { { 4, 102 }, { 6, 112 } } },
     };
     const std::vector<VeskccRun> runs = CompileEach(cases);
     for (size_t i = 0; i < runs.size(); ++i) {

@@ -276,6 +276,34 @@ TEST_F(ShippedTemplatesTest, RefusedConditionsAreReportedOnTheirBlock)
     }
 }
 
+// An If whose own line the compiler cannot read (a field name with a
+// letter outside ASCII) is the one block marked: the Else after it is no
+// else without an if.
+TEST_F(ShippedTemplatesTest, RefusedIfLineMarksTheIfOnly)
+{
+    ASSERT_TRUE(target.loaded);
+    Block* press = Add(nullptr, Tool("event", "press"));
+    Block* block = Add(press, Tool("flow", "if"), { { "var", wxString::FromUTF8("z\xC3\xA4hler") }, { "oper", "0" }, { "value", "1" } });
+    Add(block, Tool("action", "beep"));
+    Block* otherwise = Add(press, Tool("flow", "else"));
+    Add(otherwise, Tool("action", "wait"));
+    ASSERT_TRUE(WriteScript(wxString::FromUTF8(folder.File("unreadable.vsk")), "M2255", sheet.root, target.tools,
+                            wxString(), "Unreadable"));
+    const VeskccRun run = CompileAsTheDesigner("unreadable");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    // The field's declaration (above every block) and the If's line.
+    std::vector<int> lines;
+    for (const std::string& diagnostic : SplitLines(run.err)) {
+        int line = 0, number = 0;
+        ASSERT_TRUE(DesignerReadsDiagnostic(diagnostic, line, number)) << diagnostic;
+        EXPECT_EQ(number, 102) << diagnostic;
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_LT(lines[0], block->m_firstline) << run.err;
+    EXPECT_EQ(lines[1], block->m_firstline) << run.err;
+}
+
 // Every tool at once, nested as a user would: flow inside flow, every
 // action and compute block inside, under every event; the boot function
 // runs on the machine without a fault.
