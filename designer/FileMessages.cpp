@@ -6,7 +6,7 @@
 
 wxString SystemReason(int error)
 {
-    return error ? wxSysErrorMsgStr(unsigned long(error)) : wxString();
+    return error ? wxSysErrorMsgStr(static_cast<unsigned long>(error)) : wxString();
 }
 
 wxString SaveFailureText(const wxString& path, int error)
