@@ -37,22 +37,44 @@ wxString TooDeepBlocksText(size_t count)
                             int(count), limit);
 }
 
+wxString TooDeepBlocksStatus(size_t count)
+{
+    const int limit = DESIGN_MAX_NESTING;
+    if (count == 1)
+        return wxString::Format(wxT("1 block nested more than %d levels deep was left out; saving "
+                                    "removes it."),
+                                limit);
+    return wxString::Format(wxT("%d blocks nested more than %d levels deep were left out; saving "
+                                "removes them."),
+                            int(count), limit);
+}
+
+namespace {
+
+// The status line has room for a file name, not for a whole path.
+wxString NameOf(const wxString& path)
+{
+    return path.AfterLast('/').AfterLast('\\');
+}
+
+} // namespace
+
 wxString NotReopenedUnreadableText(const wxString& path, int error)
 {
-    return wxString::Format(wxT("The last script %s was not reopened: it could not be read (%s)."),
-                            path, SystemReason(error));
+    return wxString::Format(wxT("%s was not reopened: it could not be read (%s)."), NameOf(path),
+                            SystemReason(error));
 }
 
 wxString NotReopenedNoDesignText(const wxString& path)
 {
-    return wxString::Format(wxT("The last script %s was not reopened: it may not have been "
-                                "created with Vesk Blocks Designer."),
-                            path);
+    return wxString::Format(wxT("%s was not reopened: it may not have been created with Vesk "
+                                "Blocks Designer."),
+                            NameOf(path));
 }
 
 wxString NotReopenedTargetText(const wxString& path, const wxString& model)
 {
-    return wxString::Format(wxT("The last script %s was not reopened: it is built for device %s, "
-                                "whose configuration data have not been installed."),
-                            path, model);
+    return wxString::Format(wxT("%s was not reopened: it is built for device %s, which is not "
+                                "installed."),
+                            NameOf(path), model);
 }

@@ -21,7 +21,11 @@ wxString UnreadableScriptText(const wxString& path, int error);
 // how many were left out, and that saving now removes them.
 wxString TooDeepBlocksText(size_t count);
 
-// Status texts of a start-up that did not reopen the last script.
+// The same on the status line, after the start-up reopened such a design.
+wxString TooDeepBlocksStatus(size_t count);
+
+// Status texts of a start-up that did not reopen the last script; they
+// name the file without its folder.
 wxString NotReopenedUnreadableText(const wxString& path, int error);
 wxString NotReopenedNoDesignText(const wxString& path);
 wxString NotReopenedTargetText(const wxString& path, const wxString& model);

@@ -190,11 +190,8 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
             UnSerializeAll(design, true);
             InfoText()->ChangeValue(InfoTextOf(description));
             const size_t tooDeep = MeasureNesting(design).tooDeep;
-            if (tooDeep > 0) {
-                wxString status = TooDeepBlocksText(tooDeep);
-                status.Replace(wxT("\n"), wxT(" "));
-                SetStatusText(status);
-            }
+            if (tooDeep > 0)
+                SetStatusText(TooDeepBlocksStatus(tooDeep));
             design = SplitTargetLine(design);
         }
         UpdateVirtualSize();

@@ -234,8 +234,9 @@ TEST_F(ScriptFileTest, LeftoverTemporaryNamesDoNotBlockTheWrite)
     EXPECT_EQ(ReadBytes(path + ".~99"), "taken");
     EXPECT_FALSE(wxFileExists(victim));
     EXPECT_TRUE(wxFileName(path + ".~100").Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
-    // 1 script, 100 leftovers, the link: nothing of the write stays behind.
-    EXPECT_EQ(Listing().size(), 101u);
+    // The script, 100 leftovers and the link: nothing of the write stays
+    // behind.
+    EXPECT_EQ(Listing().size(), 102u);
 }
 
 TEST_F(ScriptFileTest, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy)

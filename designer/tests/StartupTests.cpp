@@ -514,6 +514,7 @@ TEST_F(Reopen, AScriptThatWasNotReopenedIsNeverWrittenOver)
         EXPECT_EQ(frame->script_path, "");
         EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.status(path));
+        EXPECT_TRUE(c.status(path).StartsWith("demo.vsk was not reopened: "));
 
         // Save, F7 and Yes at close all ask for a file instead.
         frame->modified = true;
@@ -551,11 +552,10 @@ TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
                   "\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->script_path, path);
-    wxString expected = TooDeepBlocksText(3);
-    expected.Replace("\n", " ");
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), expected);
-    EXPECT_EQ(expected, "3 blocks of this script are nested more than 100 levels deep. They were "
-                        "left out; saving the script now removes them from the file.");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              "3 blocks nested more than 100 levels deep were left out; saving removes them.");
+    EXPECT_EQ(TooDeepBlocksStatus(1),
+              "1 block nested more than 100 levels deep was left out; saving removes it.");
 }
 
 TEST_F(Reopen, DeletedScriptKeepsItsPath)

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -438,7 +441,8 @@ TEST_F(VeskccRunTest, AModelThatIsAPathIsRefused)
     bytes << shipped.rdbuf();
     WriteFileBytes(folder.File("planted.vtd"), bytes.str());
     WriteFileBytes(folder.File("s.vsk"), "event boot() {\n}\n");
-    for (const std::string model : { folder.File("planted"), "../target/M2255", "..", "sub\\M2255" }) {
+    for (const std::string& model :
+         std::vector<std::string>{ folder.File("planted"), "../target/M2255", "..", "sub\\M2255" }) {
         const VeskccRun run = RunVeskcc({ "-t" + model, "-oout.zkv", "s.vsk" }, folder.path);
         EXPECT_EQ(run.exitCode, 2) << model;
         EXPECT_NE(run.err.find("is no model name: it holds a path separator or '..'"), std::string::npos)
