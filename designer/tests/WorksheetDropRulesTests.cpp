@@ -133,8 +133,9 @@ TEST(DropRuleNesting, NothingIsNestedDeeperThanAFileHolds)
         const DropDecision d = DecideDrop(t.root, t.action, row, area, c.levels);
         EXPECT_EQ(d.place, c.accepted ? DropDecision::FIRST_CHILD : DropDecision::REJECT) << c.what;
         EXPECT_EQ(d.tip, c.accepted ? wxString() : TipNestedTooDeep) << c.what;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(d.target, deep[c.level]) << c.what;
+        }
     }
     EXPECT_EQ(TipNestedTooDeep, "Blocks cannot be nested more than 100 levels deep.");
 }

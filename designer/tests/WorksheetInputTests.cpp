@@ -225,11 +225,15 @@ TEST_F(WorksheetInput, NothingIsNestedDeeperThanASavedFileIsRead)
     design += Line(Tool("event", "release"), 1400, 32, 1, {"2"}) + Line(loop, 0, 0, 1) +
               Line(beep, 0, 0, 0);
     Load(design);
-    std::vector<Block*> deep{nullptr, TopLevel()[0]};
-    while (!Children(deep.back()).empty())
-        deep.push_back(Children(deep.back())[0]);
-    ASSERT_EQ(deep.size(), size_t(DESIGN_MAX_NESTING) + 1);
-    Block* releaseLoop = Children(TopLevel()[1])[0];
+    // The loops by level; found anew after each drop, as a refused move
+    // rebuilds the worksheet.
+    const auto deepChain = [this] {
+        std::vector<Block*> deep{nullptr, TopLevel()[0]};
+        while (!Children(deep.back()).empty())
+            deep.push_back(Children(deep.back())[0]);
+        return deep;
+    };
+    ASSERT_EQ(deepChain().size(), size_t(DESIGN_MAX_NESTING) + 1);
     const wxString before = Design();
 
     struct Case {
@@ -244,7 +248,8 @@ TEST_F(WorksheetInput, NothingIsNestedDeeperThanASavedFileIsRead)
     };
     for (const Case& c : cases) {
         frame->TipText.clear();
-        const wxPoint row = AbsolutePosition(deep[c.level]) + wxPoint(0, 2);
+        const wxPoint row = AbsolutePosition(deepChain()[c.level]) + wxPoint(0, 2);
+        Block* releaseLoop = Children(TopLevel()[1])[0];
         if (c.copyReleaseLoop)
             MoveBlock(OnCaption(releaseLoop), row + (OnCaption(releaseLoop) - AbsolutePosition(releaseLoop)),
                       true);
@@ -254,9 +259,11 @@ TEST_F(WorksheetInput, NothingIsNestedDeeperThanASavedFileIsRead)
         EXPECT_EQ(frame->TipText, c.accepted ? wxString() : TipNestedTooDeep) << c.what;
         frame->Timer.Stop();
         FinishFlight();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(Design(), before) << c.what;
+        }
     }
+    const std::vector<Block*> deep = deepChain();
     ASSERT_EQ(Children(deep[DESIGN_MAX_NESTING - 1]).size(), 2u);
     EXPECT_EQ(Children(deep[DESIGN_MAX_NESTING - 1])[0]->m_tool, beep);
     // What the worksheet holds now is read back whole.
