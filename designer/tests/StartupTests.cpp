@@ -162,6 +162,21 @@ TEST_F(Startup, StoredModelThatIsGoneIsChosenAgain)
     EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n");
 }
 
+TEST_F(Startup, StoredModelThatIsAPathIsChosenAgain)
+{
+    // A description outside the target folder that a path would reach.
+    CopyShippedTarget();
+    WriteTarget("OTHER.vtd", "[Settings]\r\n");
+    WriteBytes(JoinPath(programFolder, "planted.vtd"), "[Settings]\r\nLabel=Planted\r\n[Event]\r\nx=[X]x\r\n");
+    for (const char* model : {"../planted", "../target/M2255"}) {
+        WriteSettings(std::string("[Settings]\r\nTargetModel=") + model + "\r\n");
+        wxTEST_DIALOG(CreateFrame(), ExpectChoice(0));
+        EXPECT_EQ(frame->target_model, "M2255") << model;
+        EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n") << model;
+        DestroyFrame();
+    }
+}
+
 TEST_F(Startup, CancelledChoiceEndsAndKeepsTheOtherSettings)
 {
     WriteTarget("A.vtd", "[Settings]\r\n");
