@@ -10,6 +10,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -312,6 +313,14 @@ TEST_F(Startup, StoredGeometryIsTakenWhenPlausible)
     WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 900 600\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->GetSize(), wxSize(900, 600));
+    DestroyFrame();
+
+    // A size larger than the display is held to it.
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 99999 2147483647\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_LE(frame->GetSize().x, wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
+    EXPECT_LE(frame->GetSize().y, wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    EXPECT_GT(frame->GetSize().x, 700);
 }
 
 TEST_F(Startup, SashPositionsAreAppliedOnTheSecondTick)
