@@ -161,7 +161,7 @@ void Block::SetWarning(const wxString& text)
     m_warning = m_checked ? text : wxString();
 }
 
-void CollectFiles(const Block* first, wxArrayString& files)
+void CollectFiles(const Block* first, wxArrayString& files, wxArrayString* masks)
 {
     for (const Block* b = first; b; b = b->m_next) {
         if (b->m_tool) {
@@ -170,11 +170,14 @@ void CollectFiles(const Block* first, wxArrayString& files)
                 if (!tool->pmask[i].StartsWith(wxS("*")))
                     continue;
                 const wxString value = b->GetParam(i);
-                if (!value.empty() && wxFileExists(value) && files.Index(value, false) == wxNOT_FOUND)
+                if (!value.empty() && wxFileExists(value) && files.Index(value, false) == wxNOT_FOUND) {
                     files.push_back(value);
+                    if (masks)
+                        masks->push_back(tool->pmask[i]);
+                }
             }
         }
         if (b->m_children && b->m_children->m_next)
-            CollectFiles(b->m_children->m_next, files);
+            CollectFiles(b->m_children->m_next, files, masks);
     }
 }

@@ -88,5 +88,7 @@ public:
 
 // Adds to `files` every existing regular file named by a file parameter
 // (mask beginning with '*') in the chain starting at `first` (itself
-// included) and all descendants, each once, ignoring case.
-void CollectFiles(const Block* first, wxArrayString& files);
+// included) and all descendants, each once, ignoring case. `masks`, when
+// given, gets beside each file the mask of the parameter that named it
+// first (the file patterns its picker offers).
+void CollectFiles(const Block* first, wxArrayString& files, wxArrayString* masks = nullptr);

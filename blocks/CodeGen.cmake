@@ -24,5 +24,5 @@ if(M2200_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_golden_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_file_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_typing_test.cpp
-    LIBS blocks)
+    LIBS blocks small_file_system)
 endif()

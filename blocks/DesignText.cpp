@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,11 @@ void SkipSubtrees(const wxString& text, size_t& pos, int64_t pending)
     }
 }
 
+int ClampPosition(int32_t v)
+{
+    return int(std::min<int32_t>(std::max<int32_t>(v, -DESIGN_MAX_POSITION), DESIGN_MAX_POSITION));
+}
+
 Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int depth)
 {
     const wxString line = TakeLine(text, pos);
@@ -97,9 +103,9 @@ Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int d
     }
     auto* block = new Block;
     block->m_tool = tool;
-    block->m_x = IntegerOfText(fields[1]);
+    block->m_x = ClampPosition(IntegerOfText(fields[1]));
     const size_t space = fields[1].find(' ');
-    block->m_y = space == wxString::npos ? 0 : IntegerOfText(fields[1].substr(space + 1));
+    block->m_y = space == wxString::npos ? 0 : ClampPosition(IntegerOfText(fields[1].substr(space + 1)));
     for (size_t i = 3; i < fields.size(); ++i) {
         wxString value = fields[i];
         if (value.length() >= 2 && value[0] == '"' && value.Last() == '"')
@@ -163,6 +169,41 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
             out << "-2\t" << track << '\n';
     }
     return out;
+}
+
+DesignNesting MeasureNesting(const wxString& text)
+{
+    DesignNesting nesting;
+    const wxString body = SplitTargetLine(text);
+    // Child lines still owed to each open block, outermost first; a block
+    // line's level is one more than the number of open blocks.
+    std::vector<int64_t> owed;
+    size_t pos = 0;
+    while (pos < body.length()) {
+        if (owed.empty()) {
+            const int64_t number = LeadingNumber(body, pos);
+            if (number == -1 || number == -2) {
+                TakeLine(body, pos);
+                continue;
+            }
+        } else {
+            --owed.back();
+        }
+        const int64_t level = int64_t(owed.size()) + 1;
+        const wxString line = TakeLine(body, pos);
+        const bool isBlockLine = line.find('\t') != wxString::npos;
+        if (isBlockLine) {
+            nesting.deepest = std::max(nesting.deepest, level);
+            if (level > DESIGN_MAX_NESTING)
+                ++nesting.tooDeep;
+            const int64_t children = ChildCount(SplitTabs(line));
+            if (children > 0)
+                owed.push_back(children);
+        }
+        while (!owed.empty() && owed.back() == 0)
+            owed.pop_back();
+    }
+    return nesting;
 }
 
 wxString SplitTargetLine(const wxString& text, wxString* model)

@@ -16,9 +16,29 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 
-// Blocks nested deeper than this are not read back (with their subtrees).
+// Blocks nested deeper than this are not read back (with their subtrees);
+// the worksheet refuses drops that would nest deeper, so that whatever it
+// saves can be read again.
 enum { DESIGN_MAX_NESTING = 100 };
+
+// Positions read back are held within -DESIGN_MAX_POSITION ..
+// DESIGN_MAX_POSITION: far beyond any real design, yet small enough that
+// the worksheet's layout and scroll arithmetic (and the drawing surface)
+// never leave their number ranges.
+enum { DESIGN_MAX_POSITION = 1000000 };
+
+// How the block lines of a design text nest, judged by their child counts
+// alone (as the reader walks them, audio lines and the model line left
+// aside): the deepest level (1 for top-level blocks only, 0 without block
+// lines) and how many block lines lie deeper than DESIGN_MAX_NESTING, which
+// the reader leaves out.
+struct DesignNesting {
+    int64_t deepest = 0;
+    size_t tooDeep = 0;
+};
+DesignNesting MeasureNesting(const wxString& text);
 
 // The block line of `block` (which must have a tool) and the lines of all
 // its descendants.

@@ -26,15 +26,21 @@
 // `path`, replacing the file only once the new one is complete (the old
 // file stays intact on any failure). `tools` is the head of the tool list,
 // `model` the target model, `designtext` the block and audio lines.
-// Records the generated line ranges in the blocks. False on any failure.
+// Records the generated line ranges in the blocks. False on any failure;
+// `error` (when given) then gets the system's error code (errno values) of
+// the step that failed, and 0 on success.
 bool WriteScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
-                 const wxString& designtext, const wxString& description);
+                 const wxString& designtext, const wxString& description, int* error = nullptr);
 
 // The design text of a script file, its model line ("[model]") first when
 // the design block names one; the empty text when the file cannot be read,
 // has no design block or the block is damaged. The description from the
-// file's header goes to `description` when given.
-wxString ReadScript(const wxString& path, wxString* description = nullptr);
+// file's header goes to `description` when given. `readError` (when given)
+// gets the system's error code (errno values) when the file could not be
+// read at all, and 0 when it was read, so that an unreadable file can be
+// told from one without a design block.
+wxString ReadScript(const wxString& path, wxString* description = nullptr,
+                    int* readError = nullptr);
 
 // The decoded text of a script file's bytes: a byte-order mark decides the
 // encoding; without one UTF-8 when the bytes are valid UTF-8, else Latin-1.

@@ -56,10 +56,10 @@ wxArrayString SplitLines(const wxString& text)
 
 } // namespace
 
-wxString ReadScript(const wxString& path, wxString* description)
+wxString ReadScript(const wxString& path, wxString* description, int* readError)
 {
     wxString result, desc, text;
-    if (ReadScriptText(path, text)) {
+    if (ReadScriptText(path, text, readError)) {
         const wxString name = ScriptFileName(path);
         bool inDescription = description != nullptr;
         bool nameMatched = false;

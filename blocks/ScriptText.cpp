@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/strconv.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -46,18 +47,29 @@ wxString ScriptFileName(const wxString& path)
     return slash == wxString::npos ? path : path.Mid(slash + 1);
 }
 
-bool ReadScriptText(const wxString& path, wxString& text)
+bool ReadScriptText(const wxString& path, wxString& text, int* error)
 {
     wxLogNull quiet; // an unreadable file is reported by the result
     wxFile file;
-    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read))
+    const auto fail = [&](int code) {
+        if (error)
+            *error = code ? code : EIO;
         return false;
+    };
+    if (wxDirExists(path))
+        return fail(EISDIR);
+    if (!wxFile::Exists(path))
+        return fail(ENOENT);
+    if (!file.Open(path, wxFile::read))
+        return fail(file.GetLastError());
     const wxFileOffset length = file.Length();
     if (length < 0)
-        return false;
+        return fail(file.GetLastError());
     std::vector<char> bytes(size_t(length) + 1);
     if (length > 0 && file.Read(bytes.data(), size_t(length)) != ssize_t(length))
-        return false;
+        return fail(file.GetLastError());
+    if (error)
+        *error = 0;
     text = DecodeScriptText(bytes.data(), size_t(length));
     return true;
 }

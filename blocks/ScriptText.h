@@ -7,5 +7,6 @@
 wxString ScriptFileName(const wxString& path);
 
 // Reads the whole file and decodes it (DecodeScriptText); false when the
-// file cannot be opened or read.
-bool ReadScriptText(const wxString& path, wxString& text);
+// file cannot be opened or read, and `error` (when given) then gets the
+// system's error code (errno values), else 0.
+bool ReadScriptText(const wxString& path, wxString& text, int* error = nullptr);

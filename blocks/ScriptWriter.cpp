@@ -1,6 +1,7 @@
 // Writing script files: header, declarations, generated code, design block.
 #include "CodeGen.h"
 #include "ParamTypes.h"
+#include "ReplacingFile.h"
 #include "Script.h"
 #include "ScriptText.h"
 #include "Utf8Text.h"
@@ -8,10 +9,12 @@
 
 #include <wx/file.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -127,40 +130,8 @@ void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString&
     lines.Add("//-End");
 }
 
-// A new file beside `path` for the script to be written into; its name
-// goes to `name`.
-bool CreateSiblingFile(const wxString& path, wxFile& file, wxString& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + wxString::Format(".~%d", attempt);
-        if (wxFileExists(name) || wxDirExists(name))
-            continue; // left over from an earlier failure, or another writer's
-        return file.Create(name, false, wxS_DEFAULT);
-    }
-    return false;
-}
-
-// Replaces `path` by the complete temporary file; the old file stays
-// intact when anything fails.
-bool CommitFile(wxFile& file, const wxString& temp, const wxString& path, const char* bytes,
-                size_t size)
-{
-    bool ok = file.Write(bytes, size) == size;
-    ok = file.Flush() && ok;
-    ok = file.Close() && ok;
-    wxStructStat old;
-    if (ok && wxStat(path, &old) == 0)
-        wxFileName(temp).SetPermissions(int(old.st_mode & 0777));
-    ok = ok && wxRenameFile(temp, path, true);
-    if (!ok)
-        wxRemoveFile(temp);
-    return ok;
-}
-
-} // namespace
-
-bool WriteScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
-                 const wxString& designtext, const wxString& description)
+bool WriteWholeScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
+                     const wxString& designtext, const wxString& description, int& error)
 {
     // Failures are reported by the result; the toolkit's own error
     // messages would pop up over the caller's.
@@ -169,21 +140,23 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     // read-only, is left alone.
     if (wxFileExists(path)) {
         wxFile existing;
-        if (!existing.Open(path, wxFile::read) || !wxFileName::IsFileWritable(path))
+        if (!existing.Open(path, wxFile::read)) {
+            error = existing.GetLastError();
             return false;
+        }
+        if (access(path.fn_str(), W_OK) != 0) {
+            error = errno; // marked read-only, or on a read-only disk
+            return false;
+        }
     } else if (wxDirExists(path)) {
+        error = EISDIR;
         return false;
     }
-    // A script reached through symbolic links is replaced where it lies,
-    // so every link stays. The bound stops at a loop of links.
-    wxFileName name(path);
-    for (int hops = 0; hops < 40 && name.Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW); ++hops)
-        name = name.ResolveLink();
-    const wxString target = name.GetFullPath();
-    wxFile file;
-    wxString temp;
-    if (!CreateSiblingFile(target, file, temp))
+    ReplacingFile file;
+    if (!file.Open(path)) {
+        error = file.Error();
         return false;
+    }
 
     ResetVariables(root);
     // Room for the whole script at once: a block takes at most two lines of
@@ -209,9 +182,24 @@ bool WriteScript(const wxString& path, const wxString& model, Block& root, const
     if (!EncodeUtf8(text, bytes)) {
         // A character UTF-8 cannot hold (from a file read leniently, or
         // typed): the old script stays as it is.
-        file.Close();
-        wxRemoveFile(temp);
+        error = EILSEQ;
         return false;
     }
-    return CommitFile(file, temp, target, bytes.data(), bytes.size());
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
+                 const wxString& designtext, const wxString& description, int* error)
+{
+    int failure = 0;
+    const bool written = WriteWholeScript(path, model, root, tools, designtext, description, failure);
+    if (error)
+        *error = written ? 0 : failure;
+    return written;
 }

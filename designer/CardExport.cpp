@@ -1,10 +1,16 @@
 #include "CardExport.h"
 
-#include "IniFile.h"
+#include "IniCore.h"
+#include "ReplacingFile.h"
+#include "Utf8Text.h"
 
+#include <wx/arrstr.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <vector>
 
 namespace {
 
@@ -17,6 +23,8 @@ wxString FullName(const wxString& path)
 }
 
 } // namespace
+
+const wxString TrackFilePatterns = wxT("*.mp3;*.ogg;*.wav");
 
 wxString CardFolderText(const wxString& folder)
 {
@@ -31,17 +39,70 @@ wxString PlaylistEntry(const wxString& trackPath)
     return MediaFolderName + wxT("/") + FullName(trackPath);
 }
 
-bool WritePlaylist(const wxString& path, const wxArrayString& tracks)
+bool IsAllowedByPatterns(const wxString& path, const wxString& patterns)
 {
-    const IniFile playlist(path);
-    bool ok = true;
-    for (size_t i = 0; i < tracks.size(); ++i)
-        ok = playlist.PutString(wxT("Playlist"), wxString::Format(wxT("File%d"), int(i + 1)),
-                                PlaylistEntry(tracks[i])) && ok;
-    ok = playlist.PutLong(wxT("Playlist"), wxT("NumberOfEntries"), long(tracks.size())) && ok;
-    ok = playlist.PutLong(wxT("Playlist"), wxT("Version"), 2) && ok;
-    return ok;
+    const wxString name = FullName(path).Lower();
+    for (const wxString& pattern : wxSplit(patterns, ' ', '\0')) {
+        for (const wxString& one : wxSplit(pattern, ';', '\0')) {
+            if (!one.empty() && wxMatchWild(one.Lower(), name, false))
+                return true;
+        }
+    }
+    return false;
 }
+
+bool PlaylistBytes(const wxArrayString& tracks, std::string& bytes)
+{
+    bytes = "[Playlist]\r\n";
+    char line[INI_LINE_MAX + 1];
+    const auto add = [&](const wxString& key, const wxString& value) {
+        std::string key8, value8;
+        if (value.find_first_of(wxT("\r\n")) != wxString::npos || !EncodeUtf8(key, key8) ||
+            !EncodeUtf8(value, value8))
+            return false;
+        bytes.append(line, IniFormatEntry(key8.c_str(), value8.c_str(), line));
+        return true;
+    };
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!add(wxString::Format(wxT("File%d"), int(i + 1)), PlaylistEntry(tracks[i])))
+            return false;
+    }
+    return add(wxT("NumberOfEntries"), wxString::Format(wxT("%d"), int(tracks.size()))) &&
+           add(wxT("Version"), wxT("2"));
+}
+
+namespace {
+
+// Writes `bytes` over `target` through a temporary file beside it.
+bool WriteReplacing(const wxString& target, const std::string& bytes)
+{
+    ReplacingFile out;
+    return out.Open(target) && out.Write(bytes.data(), bytes.size()) && out.Commit();
+}
+
+// Copies `source` over `target` through a temporary file beside it: the
+// old target stays until the copy is complete.
+bool CopyReplacing(const wxString& source, const wxString& target)
+{
+    wxFile in;
+    if (!wxFileExists(source) || !in.Open(source, wxFile::read))
+        return false;
+    ReplacingFile out;
+    if (!out.Open(target))
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = in.Read(buffer.data(), buffer.size());
+        if (n == wxInvalidOffset)
+            return false;
+        if (n == 0)
+            return out.Commit();
+        if (!out.Write(buffer.data(), size_t(n)))
+            return false;
+    }
+}
+
+} // namespace
 
 wxArrayString ExportToCard(const CardExportJob& job)
 {
@@ -51,7 +112,7 @@ wxArrayString ExportToCard(const CardExportJob& job)
     wxArrayString failed;
 
     // The compiled file goes only once it is safely on the card.
-    if (wxCopyFile(job.compiledFile, job.folder + wxT("startup.zkv"), true))
+    if (CopyReplacing(job.compiledFile, job.folder + wxT("startup.zkv")))
         wxRemoveFile(job.compiledFile);
     else
         failed.Add(wxT("startup.zkv"));
@@ -63,22 +124,28 @@ wxArrayString ExportToCard(const CardExportJob& job)
     }
 
     const wxString mediaPrefix = media + wxFileName::GetPathSeparator();
-    wxArrayString sources = job.mediaFiles;
-    for (const wxString& track : job.tracks)
+    wxArrayString sources = job.mediaFiles, patterns = job.mediaPatterns;
+    patterns.resize(sources.size());
+    for (const wxString& track : job.tracks) {
         sources.Add(track);
-    for (const wxString& source : sources) {
-        const wxString name = FullName(source);
-        if (name.empty() || !wxFileExists(source) ||
-            !wxCopyFile(source, mediaPrefix + name, true))
-            failed.Add(MediaFolderName + wxT("/") + (name.empty() ? source : name));
+        patterns.Add(TrackFilePatterns);
+    }
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const wxString name = FullName(sources[i]);
+        const wxString item = MediaFolderName + wxT("/") + (name.empty() ? sources[i] : name);
+        if (!IsAllowedByPatterns(sources[i], patterns[i]))
+            failed.Add(item + wxT(" (file type not allowed)"));
+        else if (name.empty() || !CopyReplacing(sources[i], mediaPrefix + name))
+            failed.Add(item);
     }
 
     const wxString playlist = mediaPrefix + PlaylistName;
-    if (wxFileExists(playlist) && !wxRemoveFile(playlist)) {
+    if (job.createPlaylist && !job.tracks.empty()) {
+        std::string bytes;
+        if (!PlaylistBytes(job.tracks, bytes) || !WriteReplacing(playlist, bytes))
+            failed.Add(MediaFolderName + wxT("/") + PlaylistName);
+    } else if (wxFileExists(playlist) && !wxRemoveFile(playlist)) {
         failed.Add(MediaFolderName + wxT("/") + PlaylistName);
-        return failed;
     }
-    if (job.createPlaylist && !job.tracks.empty() && !WritePlaylist(playlist, job.tracks))
-        failed.Add(MediaFolderName + wxT("/") + PlaylistName);
     return failed;
 }

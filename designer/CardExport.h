@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <string>
+
 // The folder text with the platform separator at its end; an empty text
 // becomes the separator alone, and a root keeps its single separator.
 wxString CardFolderText(const wxString& folder);
@@ -14,26 +16,41 @@ wxString CardFolderText(const wxString& folder);
 // extension and the '.' before it only when it has one).
 wxString PlaylistEntry(const wxString& trackPath);
 
-// Writes the playlist of the tracks (one File<n> entry each, then
-// NumberOfEntries and Version 2, section [Playlist]); false when a write
-// failed.
-bool WritePlaylist(const wxString& path, const wxArrayString& tracks);
+// The file patterns of the project's audio tracks, as the track dialog
+// offers them.
+extern const wxString TrackFilePatterns;
+
+// True when the file name of `path` matches one of the patterns (separated
+// by blanks or ';', as a file parameter's mask or a dialog's wildcard gives
+// them), ignoring case. Names read from a script file are held to the
+// patterns the dialogs would have held them to.
+bool IsAllowedByPatterns(const wxString& path, const wxString& patterns);
+
+// The bytes of the playlist of the tracks: section [Playlist], one
+// File<n> entry each, then NumberOfEntries and Version 2, written as the
+// INI layer writes them into a new file. False when a track's entry cannot
+// be written (a line end in its name, text UTF-8 cannot hold).
+bool PlaylistBytes(const wxArrayString& tracks, std::string& bytes);
 
 // Everything a memory-card export writes.
 struct CardExportJob {
     wxString compiledFile; // deleted once it has been copied to the card
     wxString folder;       // the card folder, ending with the separator
     wxArrayString mediaFiles;
+    wxArrayString mediaPatterns; // the patterns of the parameter naming each media file
     wxArrayString tracks;
     bool createPlaylist = true;
 };
 
-// Writes the card folder: "startup.zkv" (overwriting), the "media" folder
-// when missing, the media files and then the tracks into it under their
-// own names (overwriting; a later file of the same name wins), an old
-// playlist removed and a new one written when asked for and there are
-// tracks. Returns what could not be written, one text per item ("startup.zkv",
-// "media/<name>", ...); empty when everything was written. A failure does
-// not stop the other items, but without the media folder nothing goes
-// into it.
+// Writes the card folder: "startup.zkv", the "media" folder when missing,
+// the media files and then the tracks into it under their own names (a
+// later file of the same name wins), and the playlist when asked for and
+// there are tracks (else an old one is removed). Every file is written
+// under a temporary name beside its place and renamed over the old one only
+// once complete, so a full card or a failed copy leaves the old file as it
+// was. Only media files and tracks whose names match their patterns are
+// copied. Returns what was not written, one text per item ("startup.zkv",
+// "media/<name>", "media/<name> (file type not allowed)", ...); empty when
+// everything was written. A failure does not stop the other items, but
+// without the media folder nothing goes into it.
 wxArrayString ExportToCard(const CardExportJob& job);

@@ -1,5 +1,6 @@
 #include "DropRules.h"
 
+#include "DesignText.h"
 #include "WorksheetLayout.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ const wxString TipElseNotAfterIf = wxT("An \"else\" block must attached to an \"
                                        "There can only be one \"else\" per \"if\".");
 const wxString TipElseOnEmptySpace = wxT("An \"else\" block must attached to an \"if\" block.");
 const wxString TipAttachToBlock = wxT("This block must attached to another block.");
+const wxString TipNestedTooDeep =
+    wxString::Format(wxT("Blocks cannot be nested more than %d levels deep."), int(DESIGN_MAX_NESTING));
 
 namespace {
 
@@ -113,7 +116,8 @@ wxSize DropSizeOf(const ToolInfo* tool)
     return wxSize(FACE_WIDTH, FACE_HEIGHT);
 }
 
-DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop, const wxSize& area)
+DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop, const wxSize& area,
+                        int64_t levels)
 {
     DropDecision decision;
     decision.point = drop;
@@ -151,6 +155,13 @@ DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop, 
     if (tool->IsElse() && !(after && target->IsIfNoElse())) {
         decision.tip = TipElseNotAfterIf;
         decision.tipWidth = TIP_WIDTH_WIDE;
+        return decision;
+    }
+    // Whatever the worksheet holds must survive saving and opening again.
+    const Block* parent = after || !(target->IsEvent() || target->IsFlow()) ? target->m_parent : target;
+    const int64_t parentLevel = parent ? NestingDepth(parent) + 1 : 0;
+    if (parentLevel + levels > DESIGN_MAX_NESTING) {
+        decision.tip = TipNestedTooDeep;
         return decision;
     }
     decision.target = target;

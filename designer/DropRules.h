@@ -11,12 +11,15 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
+
 // Tip texts of refused drops.
 extern const wxString TipEventOnBlock;    // an event dropped on a block
 extern const wxString TipSingleEvent;     // a second single-instance event
 extern const wxString TipElseNotAfterIf;  // an "else" dropped on a block but not after a lone "if"
 extern const wxString TipElseOnEmptySpace;
 extern const wxString TipAttachToBlock;   // any other block dropped on empty space
+extern const wxString TipNestedTooDeep;   // the drop would nest blocks too deep to be read back
 enum { TIP_WIDTH = 200, TIP_WIDTH_WIDE = 300 };
 
 // True when `test` intersects a zone of a block of the chain after `head`
@@ -65,8 +68,11 @@ struct DropDecision {
 
 // Decides the drop of `tool` with its image's top-left at `drop` (unscrolled
 // worksheet coordinates) on a worksheet whose scroll area is `area`.
+// `levels` is how deep the dropped block's own subtree nests (1 for a block
+// without children); a drop that would put any of it deeper than a design
+// file can hold (DESIGN_MAX_NESTING) is refused.
 DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop,
-                        const wxSize& area);
+                        const wxSize& area, int64_t levels = 1);
 
 // A moved or copied block released here is discarded instead of flying back.
 bool IsOutsideWorksheet(const wxPoint& point, const wxSize& area);

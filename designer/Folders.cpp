@@ -46,9 +46,15 @@ wxArrayString ListTargetFiles(const wxString& targetFolder)
     return names;
 }
 
+bool IsPlainModelName(const wxString& model)
+{
+    return !model.empty() && model.find_first_of(wxT("/\\")) == wxString::npos &&
+           model.find(wxT("..")) == wxString::npos;
+}
+
 wxString FindTargetFile(const wxString& targetFolder, const wxString& model)
 {
-    if (model.empty())
+    if (!IsPlainModelName(model))
         return wxString();
     const wxString wanted = model + ".vtd";
     const wxString exact = JoinPath(targetFolder, wanted);

@@ -17,8 +17,15 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 // ".vtd" in any case) directly in the folder, sorted by name ignoring case.
 wxArrayString ListTargetFiles(const wxString& targetFolder);
 
+// True when a model name is a name only: not empty, no path separator of
+// either kind, no "..". Any other text (from a settings file, a script's
+// model line or a command line) could name a file outside the target
+// folder.
+bool IsPlainModelName(const wxString& model);
+
 // Full path of the description file of a model, found ignoring case (an
-// exact match wins); empty when there is none.
+// exact match wins); empty when there is none, and for any model that is
+// not a plain model name.
 wxString FindTargetFile(const wxString& targetFolder, const wxString& model);
 
 // A target list entry: the file name without its last extension, " - " and

@@ -1,5 +1,6 @@
 #include "PropertiesAudio.h"
 
+#include "CardExport.h"
 #include "Images.h"
 
 #include <wx/sizer.h>
@@ -24,7 +25,7 @@ PropertiesAudio::PropertiesAudio(wxWindow* parent, wxWindowID id, const wxString
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
     m_filePicker = new wxFilePickerCtrl(
         this, wxID_ANY, wxEmptyString, wxT("Select a file"),
-        wxT("Audio tracks (*.mp3;*.ogg;*.wav)|*.mp3;*.ogg;*.wav"), wxDefaultPosition,
+        wxT("Audio tracks (") + TrackFilePatterns + wxT(")|") + TrackFilePatterns, wxDefaultPosition,
         wxDefaultSize, wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,
         wxDefaultValidator, wxT("filepicker"));
     m_filePicker->SetToolTip(wxT("Add a track to the list"));

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -56,5 +57,7 @@ FramePlacement JudgeFrameSetting(int x, int y, int width, int height, int screen
     FramePlacement p;
     p.move = x > 0 && y > 0 && x < screenWidth - 50 && y < screenHeight - 50;
     p.resize = width > 300 && height > 150;
+    p.width = screenWidth > 0 ? std::min(width, screenWidth) : width;
+    p.height = screenHeight > 0 ? std::min(height, screenHeight) : height;
     return p;
 }

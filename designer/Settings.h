@@ -17,6 +17,11 @@ std::vector<int> ReadSettingNumbers(const wxString& text, size_t count);
 struct FramePlacement {
     bool move = false;   // x > 0, y > 0, x < screen width - 50, y < screen height - 50
     bool resize = false; // width > 300 and height > 150
+    // The size to take when resizing: the stored one, no larger than the
+    // screen (a size from another display, or a damaged file, would make a
+    // window that cannot be handled).
+    int width = 0;
+    int height = 0;
 };
 FramePlacement JudgeFrameSetting(int x, int y, int width, int height, int screenWidth,
                                  int screenHeight);

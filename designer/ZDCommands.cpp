@@ -2,7 +2,9 @@
 // enabling, the Save drop-down and About.
 #include "ZDFrame.h"
 
+#include "DesignText.h"
 #include "DocumentRules.h"
+#include "FileMessages.h"
 #include "Folders.h"
 #include "Images.h"
 #include "Script.h"
@@ -14,6 +16,8 @@
 #include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/msgdlg.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,8 +84,11 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     InfoText()->ChangeValue(wxString());
 
     wxString description;
-    wxString design = ReadScript(path, &description);
-    if (design.empty()) {
+    int readError = 0;
+    wxString design = ReadScript(path, &description, &readError);
+    if (readError) {
+        ShowOpenError(this, UnreadableScriptText(path, readError));
+    } else if (design.empty()) {
         ShowOpenError(this, wxT("This script could not be opened.\nThe file may not have been "
                                 "created with Vesk Blocks Designer"));
     } else {
@@ -97,6 +104,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     }
 
     int leftOut = 0;
+    size_t tooDeep = 0;
     if (design.empty()) {
         // A later Save must ask for a file rather than write this design
         // over the file that failed to load or over the previous script.
@@ -104,6 +112,9 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     } else {
         script_path = path;
         UnSerializeAll(design, true);
+        // Blocks nested too deep are said apart from those whose tool is
+        // missing.
+        tooDeep = MeasureNesting(design).tooDeep;
         leftOut = CountLeftOutBlocks(design, Tools);
         InfoText()->ChangeValue(InfoTextOf(description));
         if (IsOwnDescription(description))
@@ -116,6 +127,9 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     m_worksheet->Refresh();
     RefreshParameters();
 
+    if (tooDeep > 0)
+        wxMessageBox(TooDeepBlocksText(tooDeep), wxT("Vesk Blocks Designer"),
+                     wxOK | wxICON_WARNING | wxCENTRE, this);
     if (leftOut > 0) {
         const wxString text =
             leftOut == 1

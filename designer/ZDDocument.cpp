@@ -4,6 +4,7 @@
 
 #include "DesignText.h"
 #include "DocumentRules.h"
+#include "FileMessages.h"
 #include "Script.h"
 
 #include <wx/filedlg.h>
@@ -138,18 +139,20 @@ bool ZDFrame::ChooseSavePath()
     }
 }
 
-bool ZDFrame::WriteScriptFile()
+bool ZDFrame::WriteScriptFile(int* error)
 {
     wxString design;
     SerializeAll(design, true);
-    return WriteScript(script_path, target_model, Root, Tools, design, InfoText()->GetValue());
+    return WriteScript(script_path, target_model, Root, Tools, design, InfoText()->GetValue(),
+                       error);
 }
 
 bool ZDFrame::WriteScriptOrReport()
 {
-    if (WriteScriptFile())
+    int error = 0;
+    if (WriteScriptFile(&error))
         return true;
-    wxMessageBox(wxString::Format(wxT("The script could not be saved to\n%s"), script_path),
-                 wxT("Vesk Blocks Designer"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    wxMessageBox(SaveFailureText(script_path, error), wxT("Vesk Blocks Designer"),
+                 wxOK | wxICON_ERROR | wxCENTRE, this);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "CardExport.h"
 #include "CompilerOptions.h"
 #include "Diagnostics.h"
+#include "FileMessages.h"
 #include "Folders.h"
 #include "OutsidePrograms.h"
 #include "ZDApp.h"
@@ -135,8 +136,9 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
     if (AskSaveChanges(true) != wxYES)
         return;
     // The compiler must never see an older file than the worksheet.
-    if (!WriteScriptFile()) {
-        ShowError(wxString::Format(wxT("The script could not be saved to\n%s"), script_path));
+    int saveError = 0;
+    if (!WriteScriptFile(&saveError)) {
+        ShowError(SaveFailureText(script_path, saveError));
         return;
     }
 
@@ -219,7 +221,7 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
         CardExportJob job;
         job.compiledFile = output;
         job.folder = CardFolderText(export_folder);
-        CollectFiles(&Root, job.mediaFiles);
+        CollectFiles(&Root, job.mediaFiles, &job.mediaPatterns);
         job.tracks = audio_tracks;
         job.createPlaylist = create_playlist;
         const wxArrayString failed = ExportToCard(job);

@@ -1,6 +1,8 @@
 #include "ZDFrame.h"
 
+#include "DesignText.h"
 #include "DocumentRules.h"
+#include "FileMessages.h"
 #include "Folders.h"
 #include "Images.h"
 #include "Script.h"
@@ -156,7 +158,7 @@ void ZDFrame::RestoreGeometry(const IniFile& settings)
         if (p.move)
             Move(v[0], v[1]);
         if (p.resize)
-            SetSize(v[2], v[3]);
+            SetSize(p.width, p.height);
     }
     const std::vector<int> sash =
         ReadSettingNumbers(settings.GetString("Settings", "splitter", wxString()), 2);
@@ -169,19 +171,36 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
 {
     script_path = settings.GetString("Recent", "active", wxString());
     wxString design;
+    wxString notReopened;
     if (!script_path.empty() && wxFileExists(script_path)) {
         wxString description;
-        design = ReadScript(script_path, &description);
+        int readError = 0;
+        design = ReadScript(script_path, &description, &readError);
         wxString model;
         SplitTargetLine(design, &model);
-        if (model != target_model && !(IsTargetInstalled(model) && LoadTarget(model)))
+        if (readError) {
+            notReopened = NotReopenedUnreadableText(script_path, readError);
+        } else if (design.empty()) {
+            notReopened = NotReopenedNoDesignText(script_path);
+        } else if (model != target_model && !(IsTargetInstalled(model) && LoadTarget(model))) {
+            notReopened = NotReopenedTargetText(script_path, model);
             design.clear();
+        }
         if (!design.empty()) {
             UnSerializeAll(design, true);
             InfoText()->ChangeValue(InfoTextOf(description));
+            const size_t tooDeep = MeasureNesting(design).tooDeep;
+            if (tooDeep > 0)
+                SetStatusText(TooDeepBlocksStatus(tooDeep));
             design = SplitTargetLine(design);
         }
         UpdateVirtualSize();
+    }
+    if (!notReopened.empty()) {
+        // As after a failed Open: a later Save asks for a file instead of
+        // writing an empty design over the one that could not be loaded.
+        script_path.clear();
+        SetStatusText(notReopened);
     }
     UpdateTitle();
     ResetUndo(design);

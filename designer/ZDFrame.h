@@ -170,8 +170,9 @@ public:
     // script without a path, shows the save dialog. Never writes the file.
     int AskSaveChanges(bool noPrompt);
     // Writes the script file (design text with audio, Info text as
-    // description) to script_path; false when it could not be written.
-    bool WriteScriptFile();
+    // description) to script_path; false when it could not be written, and
+    // `error` (when given) then gets the system's error code.
+    bool WriteScriptFile(int* error = nullptr);
     // The save dialog; on OK sets script_path (".vsk" added when it has no
     // extension) and the script folder. False on Cancel.
     bool ChooseSavePath();

@@ -154,8 +154,10 @@ void ZDFrame::SetInsertMark(const wxPoint& mark)
 void ZDFrame::Drop(const wxPoint& framePosition)
 {
     const ToolInfo* tool = FindTool(Tools, DragToolId);
+    // A moved or copied block brings its whole subtree to the new place.
+    const int64_t levels = DragBlockData.empty() ? 1 : MeasureNesting(DragBlockData).deepest;
     const DropDecision decision = DecideDrop(Root, tool, DropPointAt(*this, framePosition, DragOffset),
-                                             m_worksheet->GetVirtualSize());
+                                             m_worksheet->GetVirtualSize(), levels);
     Block* block = nullptr;
     if (decision.place != DropDecision::REJECT) {
         if (DragBlockData.empty()) {

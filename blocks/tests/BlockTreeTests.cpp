@@ -233,10 +233,15 @@ TEST_F(BlockTreeTest, CollectFilesTakesExistingFilesOnce)
     parent->AppendChild(MakeBlock(action, {dir.utf8_str()}));    // a folder is no file
     parent->AppendChild(MakeBlock(action));                     // no values
 
-    wxArrayString files;
+    wxArrayString files, masks;
     CollectFiles(&sheet.root, files);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0], song);
+    // Beside each file, the mask of the parameter that named it.
+    files.clear();
+    CollectFiles(&sheet.root, files, &masks);
+    EXPECT_EQ(files, wxArrayString(1, song));
+    EXPECT_EQ(masks, wxArrayString(1, wxString("*.mp3")));
 
     wxRemoveFile(song);
     wxRemoveFile(upper);

@@ -203,6 +203,84 @@ TEST_F(DesignTextTest, DeepNestingIsCutOffWithoutDeepRecursion)
     EXPECT_EQ(sheet.root.m_next->m_next, nullptr);
 }
 
+TEST_F(DesignTextTest, PositionsAreHeldWithinTheWorksheetRange)
+{
+    const struct {
+        const char* field;
+        int x, y;
+    } cases[] = {
+        {"2147483647 -2147483648", DESIGN_MAX_POSITION, -DESIGN_MAX_POSITION},
+        {"-2147483648 2147483647", -DESIGN_MAX_POSITION, DESIGN_MAX_POSITION},
+        {"99999999999 -99999999999", 0, 0}, // beyond 32 bits: does not parse
+        {"1000001 -1000001", DESIGN_MAX_POSITION, -DESIGN_MAX_POSITION},
+        {"1000000 -1000000", 1000000, -1000000},
+        {"120 -40", 120, -40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        size_t consumed = 0;
+        std::unique_ptr<Block> b(
+            UnSerialize(Line(flowIf, wxString(c.field) + "\t1\t\n") + Line(sound, wxString(c.field) + "\t0\n"),
+                        consumed, &tools.head));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->m_x, c.x);
+        EXPECT_EQ(b->m_y, c.y);
+        ASSERT_EQ(b->CountChildren(), 1);
+        EXPECT_EQ(b->m_children->m_next->m_x, c.x);
+        EXPECT_EQ(b->m_children->m_next->m_y, c.y);
+    }
+}
+
+TEST_F(DesignTextTest, NestingIsMeasuredAsTheReaderWalksTheLines)
+{
+    // A chain of `levels` if blocks, each the only child of the one before.
+    const auto chain = [this](int levels) {
+        wxString text;
+        for (int i = 0; i < levels; ++i)
+            text += Line(flowIf, i + 1 < levels ? "8 26\t1\t\n" : "8 26\t0\t\n");
+        return text;
+    };
+    const wxString deepIf = chain(DESIGN_MAX_NESTING + 2);
+    const struct {
+        const char* name;
+        wxString text;
+        int64_t deepest;
+        size_t tooDeep;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"model, audio and empty lines only", "[M2255]\n-1\t1\n\n-2\t/a.mp3\n", 0, 0},
+        {"two top-level blocks", Line(sound, "0 0\t0\n") + Line(event, "0 0\t0\n"), 1, 0},
+        {"if with two children, then a top-level block",
+         Line(flowIf, "0 0\t2\t\n") + Line(sound, "0 0\t0\n") + Line(sound, "0 0\t0\n") +
+             Line(event, "0 0\t0\n"),
+         2, 0},
+        {"a line without TAB counts as a child", Line(flowIf, "0 0\t2\t\n") + "junk\n" +
+                                                     Line(sound, "0 0\t0\n") + Line(event, "0 0\t0\n"),
+         2, 0},
+        {"exactly the limit", chain(DESIGN_MAX_NESTING), DESIGN_MAX_NESTING, 0},
+        {"two levels past the limit, then a top-level block", deepIf + Line(event, "0 0\t0\n"),
+         DESIGN_MAX_NESTING + 2, 2},
+        {"past the limit below an unknown tool", "99\t0 0\t1\n" + chain(DESIGN_MAX_NESTING),
+         DESIGN_MAX_NESTING + 1, 1},
+        {"announced children missing", Line(flowIf, "0 0\t2147483647\t\n"), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DesignNesting nesting = MeasureNesting(c.text);
+        EXPECT_EQ(nesting.deepest, c.deepest);
+        EXPECT_EQ(nesting.tooDeep, c.tooDeep);
+    }
+
+    // What the reader leaves out is what the measure counts.
+    Load(deepIf + Line(event, "0 0\t0\n"));
+    int levels = 0;
+    for (Block* b = sheet.root.m_next; b; b = b->m_children ? b->m_children->m_next : nullptr)
+        ++levels;
+    EXPECT_EQ(levels, DESIGN_MAX_NESTING);
+    ASSERT_NE(sheet.root.m_next->m_next, nullptr);
+    EXPECT_EQ(sheet.root.m_next->m_next->m_tool, event);
+}
+
 TEST_F(DesignTextTest, AudioLinesAndModelLine)
 {
     Block* b = MakeBlock(event);

@@ -3,12 +3,15 @@
 #include "DesignText.h"
 #include "Script.h"
 #include "Utf8Cases.h"
+#include "SmallFileSystem.h"
 #include "codegen_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -175,20 +178,19 @@ TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
 {
     ASSERT_TRUE(target.loaded);
     sheet.Add(nullptr, target.Tool("event", "idle"));
-    EXPECT_FALSE(WriteScript(dir.File("no/such/folder/x.vsk"), "Fixture", sheet.root, target.tools,
-                             wxString(), wxString()));
-    EXPECT_FALSE(WriteScript(dir.path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
-
-    // No room for the new file beside the old one: false, old file intact.
-    {
-        TempDir crowded;
-        const wxString path = crowded.File("full.vsk");
-        WriteBytes(path, "old content\r\n");
-        for (int i = 0; i < 100; ++i)
-            WriteBytes(path + wxString::Format(".~%d", i), "taken");
-        EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
-        EXPECT_EQ(ReadBytes(path), "old content\r\n");
-        EXPECT_EQ(ReadBytes(path + ".~0"), "taken");
+    // Each failure names the system's reason.
+    const struct {
+        wxString path;
+        int error;
+    } cases[] = {
+        {dir.File("no/such/folder/x.vsk"), ENOENT},
+        {dir.path, EISDIR},
+    };
+    for (const auto& c : cases) {
+        int error = 0;
+        EXPECT_FALSE(WriteScript(c.path, "Fixture", sheet.root, target.tools, wxString(), wxString(),
+                                 &error)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
     }
 
     if (geteuid() == 0)
@@ -209,6 +211,85 @@ TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)
     EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
     chmod(path.utf8_string().c_str(), 0600);
     EXPECT_EQ(ReadBytes(path), "old content\r\n");
+}
+
+TEST_F(ScriptFileTest, LeftoverTemporaryNamesDoNotBlockTheWrite)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    const wxString path = dir.File("crowded.vsk");
+    WriteBytes(path, "old content\r\n");
+    // A hundred leftovers, then a planted link to another file that does
+    // not exist yet: none is written through or blocks the write.
+    for (int i = 0; i < 100; ++i)
+        WriteBytes(path + wxString::Format(".~%d", i), "taken");
+    const wxString victim = dir.File("victim");
+    ASSERT_EQ(symlink(victim.utf8_string().c_str(), (path + ".~100").utf8_string().c_str()), 0);
+
+    int error = -1;
+    ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString(), &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ReadBytes(path).substr(0, 16), "// crowded.vsk\r\n");
+    EXPECT_EQ(ReadBytes(path + ".~0"), "taken");
+    EXPECT_EQ(ReadBytes(path + ".~99"), "taken");
+    EXPECT_FALSE(wxFileExists(victim));
+    EXPECT_TRUE(wxFileName(path + ".~100").Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    // The script, 100 leftovers and the link: nothing of the write stays
+    // behind.
+    EXPECT_EQ(Listing().size(), 102u);
+}
+
+TEST_F(ScriptFileTest, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy)
+{
+    ASSERT_TRUE(target.loaded);
+    // A design big enough not to fit into the room left.
+    Block* press = sheet.Add(nullptr, target.Tool("event", "press"), { "3" });
+    for (int i = 0; i < 200; ++i)
+        sheet.Add(press, target.Tool("action", "say"), { "a text long enough to take some room" });
+    const wxString design = SerializeAll(sheet.root, false, wxArrayString(), false);
+
+    const wxString card = dir.File("card");
+    ASSERT_TRUE(wxMkdir(card));
+    SmallFileSystem disk(card.utf8_string(), 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const wxString path = card + "/kept.vsk";
+    WriteBytes(path, "old content\r\n");
+    ASSERT_TRUE(disk.Fill());
+
+    int error = 0;
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, design, wxString(), &error));
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+    wxArrayString names;
+    wxDir::GetAllFiles(card, &names, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(names.size(), 2u) << "the script and the filler only";
+
+    wxRemoveFile(card + "/filler");
+    ASSERT_TRUE(disk.MakeReadOnly());
+    error = 0;
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, design, wxString(), &error));
+    EXPECT_EQ(error, EROFS);
+    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+}
+
+TEST_F(ScriptFileTest, AnUnreadableFileIsToldFromOneWithoutDesign)
+{
+    const wxString plain = dir.File("plain.vsk");
+    WriteBytes(plain, "// not a design\r\n");
+    const struct {
+        wxString path;
+        int error;
+    } cases[] = {
+        {dir.File("missing.vsk"), ENOENT},
+        {dir.path, EISDIR},
+        {plain, 0},
+    };
+    for (const auto& c : cases) {
+        int error = -1;
+        EXPECT_EQ(ReadScript(c.path, nullptr, &error), "") << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
 }
 
 TEST_F(ScriptFileTest, OnlyWellFormedUtf8ReadsAsUtf8)

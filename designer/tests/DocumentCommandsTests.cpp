@@ -3,8 +3,10 @@
 // text, the window's document state and the files.
 #include "DocumentTestHelpers.h"
 
+#include "DesignText.h"
 #include "Folders.h"
 #include "Script.h"
+#include "SmallFileSystem.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -129,7 +131,8 @@ TEST_F(NewCommand, TheSavePromptDecides)
     const wxString unwritable = JoinPath(JoinPath(root, "no-such-folder"), "x.vsk");
     prepare(unwritable);
     wxTEST_DIALOG(Command(wxID_NEW), ExpectMessage(save_question, save_caption, wxID_YES),
-                  ExpectMessage("The script could not be saved to\n" + unwritable,
+                  ExpectMessage("The script could not be saved to\n" + unwritable +
+                                    "\n\nNo such file or directory",
                                 "Vesk Blocks Designer", wxID_OK));
     EXPECT_EQ(Sheet(), NestedM2255Design());
     EXPECT_TRUE(frame->IsUnsaved());
@@ -329,6 +332,88 @@ TEST_F(OpenCommand, BlocksOfMissingToolsAreLeftOutAndCounted)
     }
 }
 
+TEST_F(OpenCommand, AFileThatCannotBeReadIsReportedAsUnreadable)
+{
+    // A folder given where a file was expected cannot be read, whoever
+    // runs the test.
+    const wxString path = JoinPath(folder, "folder.vsk");
+    ASSERT_TRUE(wxMkdir(path));
+    wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(path),
+                  ExpectMessage("This script could not be read:\n" + path + "\n\nIs a directory",
+                                "Error opening file", wxID_OK));
+    EXPECT_EQ(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->script_path, "");
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
+}
+
+TEST_F(OpenCommand, BlocksNestedTooDeepAreLeftOutAndSaid)
+{
+    // A press event holding loops nested two levels deeper than a script
+    // file is read, then a top-level block of a tool the target lacks.
+    const int press = ToolId("event", "press"), loop = ToolId("flow", "loop");
+    wxString design = wxString::Format("%d\t40 30\t1\t1\n", press);
+    for (int level = 2; level <= DESIGN_MAX_NESTING + 2; ++level)
+        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 2 ? 1 : 0);
+    const wxString deep = JoinPath(folder, "deep.vsk"), mixed = JoinPath(folder, "mixed.vsk");
+    WriteScriptByHand(deep, "M2255", "", design);
+    WriteScriptByHand(mixed, "M2255", "", design + "99\t300 30\t0\n");
+    const wxString tooDeep = "2 blocks of this script are nested more than 100 levels deep.\nThey "
+                             "were left out; saving the script now removes them from the file.";
+
+    wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(deep),
+                  ExpectMessage(tooDeep, "Vesk Blocks Designer", wxID_OK));
+    EXPECT_EQ(MeasureNesting(Sheet()).deepest, DESIGN_MAX_NESTING);
+    EXPECT_EQ(frame->script_path, deep);
+
+    // Blocks left out for their tools are counted apart.
+    wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(mixed),
+                  ExpectMessage(tooDeep, "Vesk Blocks Designer", wxID_OK),
+                  ExpectMessage("1 block of this script uses a tool that the target M2255 does not "
+                                "have.\nIt was left out; saving the script now removes it from "
+                                "the file.",
+                                "Vesk Blocks Designer", wxID_OK));
+    EXPECT_EQ(MeasureNesting(Sheet()).deepest, DESIGN_MAX_NESTING);
+}
+
+TEST_F(OpenCommand, ExtremePositionsAreHeldToTheWorksheet)
+{
+    const int press = ToolId("event", "press"), release = ToolId("event", "release");
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"2147483647 2147483647", "-2147483648 -2147483648"},
+        {"-2147483648 2147483647", "2147483647 -2147483648"},
+        {"99999999999 5", "5 -99999999999"},
+    };
+    const wxString path = JoinPath(folder, "far.vsk");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        WriteScriptByHand(path, "M2255", "",
+                          wxString::Format("%d\t%s\t0\t1\n%d\t%s\t0\t2\n", press, c.first, release,
+                                           c.second));
+        wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(path));
+        // The worksheet moves everything right and down of its margins;
+        // nothing lies beyond what it can scroll.
+        const int reach = 2 * DESIGN_MAX_POSITION + 1000;
+        int blocks = 0;
+        for (const Block* b = frame->Root.m_next; b; b = b->m_next, ++blocks) {
+            EXPECT_GE(b->m_x, 0);
+            EXPECT_GE(b->m_y, 0);
+            EXPECT_LE(b->m_x, reach);
+            EXPECT_LE(b->m_y, reach);
+        }
+        EXPECT_EQ(blocks, 2);
+        const wxSize area = frame->m_worksheet->GetVirtualSize();
+        EXPECT_GT(area.x, 0);
+        EXPECT_GT(area.y, 0);
+        EXPECT_LE(area.x, reach + 1000);
+        EXPECT_LE(area.y, reach + 1000);
+        frame->m_worksheet->Refresh();
+        frame->m_worksheet->Update();
+    }
+}
+
 TEST_F(OpenCommand, CancelledDialogChangesNothing)
 {
     frame->UnSerializeAll(NestedM2255Design(), false);
@@ -454,34 +539,60 @@ TEST_F(SaveCommand, SaveAfterTheFileWasDeletedAsksForAFile)
 
 TEST_F(SaveCommand, FailedSaveIsReportedAndKeepsTheDocumentUnsaved)
 {
-    // Existing files that cannot be replaced (the writer finds no free name
-    // for the new file beside them) keep their old bytes.
-    auto crowded = [&](const char* name) {
-        const wxString path = JoinPath(root, name);
-        WriteBytes(path, "old bytes");
-        for (int i = 0; i < 100; ++i)
-            WriteBytes(path + wxString::Format(".~%d", i), "taken");
-        return path;
-    };
+    // A disk with no room left: the old files keep their bytes, and the
+    // message says why.
+    const wxString disk = JoinPath(root, "disk");
+    ASSERT_TRUE(wxMkdir(disk));
+    SmallFileSystem small(disk.utf8_string(), 64 * 1024);
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why();
+    const wxString chosen = JoinPath(disk, "chosen.vsk"), current = JoinPath(disk, "current.vsk");
+    WriteBytes(chosen, "old bytes");
+    WriteBytes(current, "old bytes");
+    ASSERT_TRUE(small.Fill());
 
-    const wxString chosen = crowded("chosen.vsk");
     frame->SetStatusText("before");
     wxTEST_DIALOG(Command(wxID_SAVEAS), ExpectFileDialog(chosen),
-                  ExpectMessage("The script could not be saved to\n" + chosen,
+                  ExpectMessage("The script could not be saved to\n" + chosen +
+                                    "\n\nNo space left on device",
                                 "Vesk Blocks Designer", wxID_OK));
     EXPECT_EQ(ReadBytes(chosen), "old bytes");
     EXPECT_TRUE(frame->IsUnsaved());
     EXPECT_EQ(Status(), "");
 
-    const wxString current = crowded("current.vsk");
     frame->script_path = current;
     frame->SetStatusText("before");
     wxTEST_DIALOG(Command(wxID_SAVE),
-                  ExpectMessage("The script could not be saved to\n" + current,
+                  ExpectMessage("The script could not be saved to\n" + current +
+                                    "\n\nNo space left on device",
                                 "Vesk Blocks Designer", wxID_OK));
     EXPECT_EQ(ReadBytes(current), "old bytes");
     EXPECT_TRUE(frame->IsUnsaved());
     EXPECT_EQ(Status(), "");
+
+    // A read-only disk.
+    wxRemoveFile(JoinPath(disk, "filler"));
+    ASSERT_TRUE(small.MakeReadOnly());
+    wxTEST_DIALOG(Command(wxID_SAVE),
+                  ExpectMessage("The script could not be saved to\n" + current +
+                                    "\n\nRead-only file system",
+                                "Vesk Blocks Designer", wxID_OK));
+    EXPECT_EQ(ReadBytes(current), "old bytes");
+}
+
+TEST_F(SaveCommand, LeftoverTemporaryFilesDoNotStopASave)
+{
+    const wxString path = JoinPath(root, "crowded.vsk");
+    WriteBytes(path, "old bytes");
+    for (int i = 0; i < 100; ++i)
+        WriteBytes(path + wxString::Format(".~%d", i), "taken");
+    frame->script_path = path;
+    frame->modified = true;
+    EXPECT_NO_DIALOG(Command(wxID_SAVE));
+    EXPECT_EQ(Status(), "Saved script");
+    EXPECT_FALSE(frame->IsUnsaved());
+    EXPECT_NE(ReadScript(path), "");
+    EXPECT_EQ(ReadBytes(path + ".~0"), "taken");
 }
 
 } // namespace

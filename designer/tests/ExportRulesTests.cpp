@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "DocumentRules.h"
 #include "OutsidePrograms.h"
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -277,14 +278,16 @@ protected:
 TEST_F(CardExportTest, WritesTheFolderAndThePlaylistExactly)
 {
     job.mediaFiles.Add(sources + "/beep.wav");
+    job.mediaPatterns.Add("*.mp3 *.wav");
     for (const char* name : {"t1.mp3", "t2 two.ogg", "noext"})
         job.tracks.Add(sources + "/" + name);
     WriteBytes(card + "/old.txt", "left alone");
 
-    EXPECT_TRUE(ExportToCard(job).empty());
+    // A track without an audio extension is listed but not copied.
+    EXPECT_EQ(ExportToCard(job), wxArrayString(1, wxString("media/noext (file type not allowed)")));
 
     EXPECT_EQ(Listing(card), (std::vector<std::string>{
-                                 "media/", "media/beep.wav", "media/noext", "media/playlist.pls",
+                                 "media/", "media/beep.wav", "media/playlist.pls",
                                  "media/t1.mp3", "media/t2 two.ogg", "old.txt", "startup.zkv"}));
     EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
     EXPECT_EQ(ReadBytes(card + "/media/t2 two.ogg"), "content of t2 two.ogg");
@@ -324,6 +327,7 @@ TEST_F(CardExportTest, NoPlaylistWithoutTracksOrWhenNotAskedForAndAnOldOneGoes)
 TEST_F(CardExportTest, ALaterFileOfTheSameNameWins)
 {
     job.mediaFiles.Add(sources + "/beep.wav");
+    job.mediaPatterns.Add("*.wav");
     job.tracks.Add(sources + "/other/beep.wav");
     EXPECT_TRUE(ExportToCard(job).empty());
     EXPECT_EQ(ReadBytes(card + "/media/beep.wav"), "the other beep");
@@ -363,6 +367,104 @@ TEST_F(CardExportTest, AFolderNobodyMayWriteIsReported)
     const wxArrayString failed = ExportToCard(job);
     ASSERT_FALSE(failed.empty());
     EXPECT_EQ(failed[0], "startup.zkv");
+    EXPECT_TRUE(wxFileExists(job.compiledFile));
+}
+
+TEST(CardFileTypes, NamesAreHeldToTheirPatterns)
+{
+    const struct {
+        const char* path;
+        const char* patterns;
+        bool allowed;
+    } cases[] = {
+        {"/music/song.mp3", "*.mp3 *.wav", true},
+        {"/music/SONG.WAV", "*.mp3 *.wav", true},
+        {"/music/song.ogg", "*.mp3 *.wav", false},
+        {"/music/song.ogg", "*.mp3;*.ogg;*.wav", true},
+        {"/home/u/.ssh/id_rsa", "*.mp3;*.ogg;*.wav", false},
+        {"/home/u/key.pem", "*.mp3 *.wav", false},
+        {"/music/song.mp3.txt", "*.mp3", false},
+        {"/music.mp3/song", "*.mp3", false}, // the folder does not count
+        {"/music/noext", "*.mp3", false},
+        {"/music/song.mp3", "", false},
+        {"/music/anything.bin", "*", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAllowedByPatterns(c.path, c.patterns), c.allowed) << c.path << " " << c.patterns;
+    EXPECT_EQ(TrackFilePatterns, "*.mp3;*.ogg;*.wav");
+}
+
+TEST_F(CardExportTest, OnlyFilesOfTheAllowedTypesAreCopied)
+{
+    // What a crafted script can name: a private file as a block's media
+    // file and as a track, beside real audio files.
+    WriteBytes(sources + "/id_rsa", "private key");
+    WriteBytes(sources + "/clip.ogg", "an ogg clip");
+    job.mediaFiles.Add(sources + "/id_rsa");
+    job.mediaPatterns.Add("*.mp3 *.wav");
+    job.mediaFiles.Add(sources + "/clip.ogg"); // a track type, but not this parameter's
+    job.mediaPatterns.Add("*.mp3 *.wav");
+    job.mediaFiles.Add(sources + "/beep.wav");
+    job.mediaPatterns.Add("*.mp3 *.wav");
+    job.tracks.Add(sources + "/other/../id_rsa");
+    job.tracks.Add(sources + "/clip.ogg");
+    job.createPlaylist = false;
+
+    const wxArrayString failed = ExportToCard(job);
+    EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()),
+              (std::vector<wxString>{"media/id_rsa (file type not allowed)",
+                                     "media/clip.ogg (file type not allowed)",
+                                     "media/id_rsa (file type not allowed)"}));
+    EXPECT_EQ(Listing(card), (std::vector<std::string>{"media/", "media/beep.wav", "media/clip.ogg",
+                                                       "startup.zkv"}));
+}
+
+TEST_F(CardExportTest, APlantedTemporaryNameIsNotWrittenThrough)
+{
+    // Links where the export's temporary files would go first, pointing
+    // at files that do not exist yet.
+    ASSERT_TRUE(wxMkdir(card + "/media"));
+    const wxString victim = root + "/victim";
+    for (const wxString& name : {card + "/startup.zkv.~0", card + "/media/t1.mp3.~0",
+                                 card + "/media/playlist.pls.~0"})
+        ASSERT_EQ(symlink(victim.utf8_string().c_str(), name.utf8_string().c_str()), 0) << name;
+    job.tracks.Add(sources + "/t1.mp3");
+
+    EXPECT_TRUE(ExportToCard(job).empty());
+    EXPECT_FALSE(wxFileExists(victim));
+    EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
+    EXPECT_EQ(ReadBytes(card + "/media/t1.mp3"), "content of t1.mp3");
+    EXPECT_TRUE(wxFileExists(card + "/media/playlist.pls"));
+}
+
+TEST_F(CardExportTest, AFullCardKeepsItsOldFiles)
+{
+    SmallFileSystem disk(card.utf8_string(), 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    // The card as an earlier export left it.
+    ASSERT_TRUE(wxMkdir(card + "/media"));
+    WriteBytes(card + "/startup.zkv", "old compiled");
+    WriteBytes(card + "/media/t1.mp3", "old track");
+    WriteBytes(card + "/media/playlist.pls", "[Playlist]\r\nFile1=media/t1.mp3\r\n");
+    ASSERT_TRUE(disk.Fill());
+    // New content that does not fit.
+    WriteBytes(job.compiledFile, std::string(256 * 1024, 'z'));
+    WriteBytes(sources + "/t1.mp3", std::string(256 * 1024, 't'));
+    job.tracks.Add(sources + "/t1.mp3");
+    job.tracks.Add(sources + "/t2 two.ogg");
+
+    const wxArrayString failed = ExportToCard(job);
+    EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()),
+              (std::vector<wxString>{"startup.zkv", "media/t1.mp3", "media/t2 two.ogg",
+                                     "media/playlist.pls"}));
+    EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "old compiled");
+    EXPECT_EQ(ReadBytes(card + "/media/t1.mp3"), "old track");
+    EXPECT_EQ(ReadBytes(card + "/media/playlist.pls"), "[Playlist]\r\nFile1=media/t1.mp3\r\n");
+    // No half-written file and no temporary file is left behind.
+    EXPECT_EQ(Listing(card), (std::vector<std::string>{"filler", "media/", "media/playlist.pls",
+                                                       "media/t1.mp3", "startup.zkv"}));
+    // The compiled file stays for another try.
     EXPECT_TRUE(wxFileExists(job.compiledFile));
 }
 

@@ -290,7 +290,8 @@ TEST_F(ExportToDongle, NothingIsBuiltWithoutAScriptFile)
     OpenDesign(PressAndWait());
     frame->script_path = JoinPath(JoinPath(root, "gone"), "script.vsk");
     wxTEST_DIALOG(RunExport(), ExpectMessage("The script could not be saved to\n" +
-                                                 frame->script_path,
+                                                 frame->script_path +
+                                                 "\n\nNo such file or directory",
                                              Caption, wxID_OK));
     EXPECT_TRUE(ProgramRuns().empty());
 }
@@ -428,14 +429,14 @@ protected:
         ASSERT_TRUE(wxMkdir(previous));
         ASSERT_TRUE(wxMkdir(sources));
         ASSERT_TRUE(wxMkdir(card));
-        for (const char* name : {"beep.wav", "t1.mp3", "noext"})
+        for (const char* name : {"beep.wav", "t1.mp3", "t2.ogg", "noext"})
             WriteBytes(JoinPath(sources, name), std::string("content of ") + name);
 
         OpenDesign(BlockLine("event", "boot", 20, 20, 1, {}) +
                    BlockLine("action", "play", 8, 26, 0,
                              {"\"" + JoinPath(sources, "beep.wav") + "\""}));
         frame->audio_tracks.Add(JoinPath(sources, "t1.mp3"));
-        frame->audio_tracks.Add(JoinPath(sources, "noext"));
+        frame->audio_tracks.Add(JoinPath(sources, "t2.ogg"));
         frame->create_playlist = true;
         frame->export_folder = previous;
         frame->SetStatusText("before", 0);
@@ -460,19 +461,37 @@ TEST_F(ExportToCard, WritesTheCardFolder)
     wxDir::GetAllFiles(card, &listing);
     listing.Sort();
     wxArrayString expected;
-    for (const char* name : {"media/beep.wav", "media/noext", "media/playlist.pls",
-                             "media/t1.mp3", "startup.zkv"})
+    for (const char* name : {"media/beep.wav", "media/playlist.pls", "media/t1.mp3",
+                             "media/t2.ogg", "startup.zkv"})
         expected.Add(JoinPath(card, name));
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(ReadBytes(JoinPath(card, "media/playlist.pls")),
               "[Playlist]\r\n"
               "File1=media/t1.mp3\r\n"
-              "File2=media/noext\r\n"
+              "File2=media/t2.ogg\r\n"
               "NumberOfEntries=2\r\n"
               "Version=2\r\n");
     EXPECT_EQ(ReadBytes(JoinPath(card, "startup.zkv")).substr(16), ReadBytes(scriptPath));
     // Copied to the card, the compiled file leaves the private folder.
     EXPECT_FALSE(wxFileExists(CompiledFile()));
+}
+
+TEST_F(ExportToCard, AFileThatIsNoAudioFileIsNotCopied)
+{
+    // A track a script file named, that the track dialog would not offer.
+    frame->audio_tracks.Add(JoinPath(sources, "noext"));
+    {
+        DriveCardExportDialogs dialogs(card);
+        RunExport();
+        EXPECT_EQ(dialogs.messages,
+                  wxArrayString(1, "The export to the memory card is incomplete.\n"
+                                   "These could not be written to " + JoinPath(card, "") + ":\n"
+                                   "media/noext (file type not allowed)"));
+    }
+    EXPECT_EQ(StatusText(), "before");
+    EXPECT_FALSE(wxFileExists(JoinPath(card, "media/noext")));
+    EXPECT_TRUE(wxFileExists(JoinPath(card, "media/t2.ogg")));
+    EXPECT_TRUE(wxFileExists(JoinPath(card, "startup.zkv")));
 }
 
 TEST_F(ExportToCard, CancelLeavesEverythingAsItWas)

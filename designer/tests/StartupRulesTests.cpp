@@ -87,6 +87,24 @@ TEST_F(TargetFolder, FindsAModelFileIgnoringCase)
     EXPECT_EQ(FindTargetFile(folder, ""), "");
 }
 
+TEST_F(TargetFolder, OnlyPlainModelNamesAreLookedUp)
+{
+    // A description outside the target folder, reachable by a path.
+    ASSERT_TRUE(wxMkdir(JoinPath(folder, "target")));
+    const wxString targets = JoinPath(folder, "target");
+    Touch("outside.vtd");
+    Touch("target/M2255.vtd");
+    Touch("target/a..b.vtd");
+    ASSERT_TRUE(wxFileExists(JoinPath(targets, "M2255.vtd")));
+    for (const char* model : {"../outside", "..", "../target/M2255", "sub/M2255", "/etc/passwd",
+                              "..\\outside", "a..b", ""}) {
+        EXPECT_FALSE(IsPlainModelName(model)) << model;
+        EXPECT_EQ(FindTargetFile(targets, model), "") << model;
+    }
+    for (const char* model : {"M2255", "m2255", "M2255.1", "my model"})
+        EXPECT_TRUE(IsPlainModelName(model)) << model;
+}
+
 TEST(SettingNumbers, ReadOneAfterTheOther)
 {
     struct Case {
@@ -125,6 +143,27 @@ TEST(FrameSetting, PositionAndSizeAreJudgedApart)
         const FramePlacement p = JudgeFrameSetting(c.x, c.y, c.w, c.h, 1280, 1024);
         EXPECT_EQ(p.move, c.move) << c.x << " " << c.y;
         EXPECT_EQ(p.resize, c.resize) << c.w << " " << c.h;
+    }
+}
+
+TEST(FrameSetting, TheSizeIsHeldToTheScreen)
+{
+    struct Case {
+        int w, h, screenW, screenH;
+        int width, height;
+    } cases[] = {
+        {800, 600, 1280, 1024, 800, 600},
+        {1280, 1024, 1280, 1024, 1280, 1024},
+        {5000, 600, 1280, 1024, 1280, 600},
+        {800, 2147483647, 1280, 1024, 800, 1024},
+        {2147483647, 2147483647, 1280, 1024, 1280, 1024},
+        {5000, 4000, -1, -1, 5000, 4000}, // no screen size known: as stored
+    };
+    for (const Case& c : cases) {
+        const FramePlacement p = JudgeFrameSetting(100, 80, c.w, c.h, c.screenW, c.screenH);
+        EXPECT_TRUE(p.resize) << c.w << " " << c.h;
+        EXPECT_EQ(p.width, c.width) << c.w << " " << c.h;
+        EXPECT_EQ(p.height, c.height) << c.w << " " << c.h;
     }
 }
 

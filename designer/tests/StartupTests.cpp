@@ -2,12 +2,15 @@
 // reopened script, and what closing writes.
 #include "DesignerFixture.h"
 
+#include "DesignText.h"
+#include "FileMessages.h"
 #include "Folders.h"
 #include "Script.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -160,6 +163,21 @@ TEST_F(Startup, StoredModelThatIsGoneIsChosenAgain)
     EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n");
 }
 
+TEST_F(Startup, StoredModelThatIsAPathIsChosenAgain)
+{
+    // A description outside the target folder that a path would reach.
+    CopyShippedTarget();
+    WriteTarget("OTHER.vtd", "[Settings]\r\n");
+    WriteBytes(JoinPath(programFolder, "planted.vtd"), "[Settings]\r\nLabel=Planted\r\n[Event]\r\nx=[X]x\r\n");
+    for (const char* model : {"../planted", "../target/M2255"}) {
+        WriteSettings(std::string("[Settings]\r\nTargetModel=") + model + "\r\n");
+        wxTEST_DIALOG(CreateFrame(), ExpectChoice(0));
+        EXPECT_EQ(frame->target_model, "M2255") << model;
+        EXPECT_EQ(ReadSettings(), "[Settings]\r\nTargetModel=M2255\r\n") << model;
+        DestroyFrame();
+    }
+}
+
 TEST_F(Startup, CancelledChoiceEndsAndKeepsTheOtherSettings)
 {
     WriteTarget("A.vtd", "[Settings]\r\n");
@@ -295,6 +313,14 @@ TEST_F(Startup, StoredGeometryIsTakenWhenPlausible)
     WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 900 600\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->GetSize(), wxSize(900, 600));
+    DestroyFrame();
+
+    // A size larger than the display is held to it.
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\nframe=100 80 99999 2147483647\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_LE(frame->GetSize().x, wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
+    EXPECT_LE(frame->GetSize().y, wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    EXPECT_GT(frame->GetSize().x, 700);
 }
 
 TEST_F(Startup, SashPositionsAreAppliedOnTheSecondTick)
@@ -374,7 +400,8 @@ TEST_F(Startup, CloseWithUnsavedChanges)
     frame->script_path = JoinPath(JoinPath(root, "missing-folder"), "x.vsk");
     wxTEST_DIALOG(EXPECT_FALSE(frame->Close()),
                   ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_YES),
-                  ExpectMessage("The script could not be saved to\n" + frame->script_path,
+                  ExpectMessage("The script could not be saved to\n" + frame->script_path +
+                                    "\n\nNo such file or directory",
                                 "Vesk Blocks Designer", wxID_OK));
     EXPECT_FALSE(IsClosed(frame));
     EXPECT_EQ(ReadSettings(), before);
@@ -481,6 +508,78 @@ TEST_F(Reopen, ScriptOfAnUninstalledTargetIsDropped)
     EXPECT_EQ(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
     EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
+}
+
+TEST_F(Reopen, AScriptThatWasNotReopenedIsNeverWrittenOver)
+{
+    struct Case {
+        const char* name;
+        const char* model;  // a script of this model; null: the bytes below
+        std::string bytes;
+        wxString (*status)(const wxString& path);
+    } cases[] = {
+        {"uninstalled target", "M9999", "",
+         [](const wxString& p) { return NotReopenedTargetText(p, "M9999"); }},
+        {"damaged design block", nullptr, "// demo.vsk\r\n//-Begin [M2255]\r\n//x broken\r\n",
+         NotReopenedNoDesignText},
+        {"not a script", nullptr, "Shopping list\r\nmilk\r\n", NotReopenedNoDesignText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.model)
+            WriteDemoScript(c.model, "x");
+        else
+            WriteBytes(path, c.bytes);
+        WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" +
+                      path.ToStdString() + "\r\n");
+        const std::string bytes = ReadBytes(path);
+        EXPECT_NO_DIALOG(CreateFrame());
+        EXPECT_EQ(frame->Root.m_next, nullptr);
+        EXPECT_EQ(frame->script_path, "");
+        EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.status(path));
+        EXPECT_TRUE(c.status(path).StartsWith("demo.vsk was not reopened: "));
+
+        // Save, F7 and Yes at close all ask for a file instead.
+        frame->modified = true;
+        wxString directory;
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        wxTEST_DIALOG(frame->OnSave(save), ExpectSaveDialog(&directory));
+        wxCommandEvent exportCommand(wxEVT_MENU, ID_EXPORT);
+        wxTEST_DIALOG(frame->OnExport(exportCommand), ExpectSaveDialog(&directory));
+        wxTEST_DIALOG(EXPECT_FALSE(frame->Close()),
+                      ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_YES),
+                      ExpectSaveDialog(&directory));
+        EXPECT_EQ(ReadBytes(path), bytes);
+
+        wxTEST_DIALOG(EXPECT_TRUE(frame->Close()),
+                      ExpectMessage("Do you wish to save changes?", "Unsaved changes", wxID_NO));
+        frame = nullptr;
+        Flush();
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_NE(ReadSettings().find("active=\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
+{
+    WriteDemoScript("M2255", "x");
+    // The same script, its one block now holding loops nested deeper than
+    // a script file is read.
+    const int loop = ToolId("flow", "loop");
+    wxString design = wxString::Format("%d\t30 40\t1\n", toolId);
+    for (int level = 2; level <= DESIGN_MAX_NESTING + 3; ++level)
+        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 3 ? 1 : 0);
+    Block root;
+    ASSERT_TRUE(WriteScript(path, "M2255", root, ToolInfo(), design, "x"));
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" + path.ToStdString() +
+                  "\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->script_path, path);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              "3 blocks nested more than 100 levels deep were left out; saving removes them.");
+    EXPECT_EQ(TooDeepBlocksStatus(1),
+              "1 block nested more than 100 levels deep was left out; saving removes it.");
 }
 
 TEST_F(Reopen, DeletedScriptKeepsItsPath)

@@ -1,6 +1,7 @@
 // The drop rules, the hit search and the drag numbers, without windows.
 #include "WorksheetFixture.h"
 
+#include "DesignText.h"
 #include "DropRules.h"
 #include "WorksheetLayout.h"
 
@@ -102,6 +103,41 @@ TEST_F(DropRules, NonEventTools)
     EXPECT_EQ(Drop(t.action, 30, 33).Parent(), E);
     EXPECT_EQ(Drop(t.action, 48, 112).Parent(), IF);
     EXPECT_EQ(Drop(t.action, 40, 145).Parent(), E);
+}
+
+TEST(DropRuleNesting, NothingIsNestedDeeperThanAFileHolds)
+{
+    // An event holding loops nested down to the deepest level a design
+    // file holds: deep[n] is the block at level n (the event is level 1).
+    BlockTreeBuilder t;
+    std::vector<Block*> deep{nullptr, t.Top(t.event, 32, 32)};
+    while (deep.size() <= DESIGN_MAX_NESTING)
+        deep.push_back(t.Child(deep.back(), t.loop));
+    FormatBlock(deep[1], false);
+    const wxSize area(100000, 100000);
+    const struct {
+        const char* what;
+        int level;      // dropped on the row of the loop at this level
+        int64_t levels; // how deep the dropped block's own subtree nests
+        bool accepted;
+    } cases[] = {
+        {"a block into the deepest loop", DESIGN_MAX_NESTING, 1, false},
+        {"a block into the loop above it", DESIGN_MAX_NESTING - 1, 1, true},
+        {"a block with a child into that loop", DESIGN_MAX_NESTING - 1, 2, false},
+        {"a block with a child one level higher", DESIGN_MAX_NESTING - 2, 2, true},
+        {"a subtree of the full depth into the event", 1, DESIGN_MAX_NESTING, false},
+        {"a subtree one level less into the event", 1, DESIGN_MAX_NESTING - 1, true},
+    };
+    for (const auto& c : cases) {
+        const wxPoint row = AbsolutePosition(deep[c.level]) + wxPoint(0, 2);
+        const DropDecision d = DecideDrop(t.root, t.action, row, area, c.levels);
+        EXPECT_EQ(d.place, c.accepted ? DropDecision::FIRST_CHILD : DropDecision::REJECT) << c.what;
+        EXPECT_EQ(d.tip, c.accepted ? wxString() : TipNestedTooDeep) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(d.target, deep[c.level]) << c.what;
+        }
+    }
+    EXPECT_EQ(TipNestedTooDeep, "Blocks cannot be nested more than 100 levels deep.");
 }
 
 TEST_F(DropRules, TipTextsAreTheSystemsOwn)

@@ -3,6 +3,7 @@
 // panning, tips and Delete.
 #include "WorksheetFixture.h"
 
+#include "DesignText.h"
 #include "DropRules.h"
 #include "ParamTypes.h"
 #include "WorksheetLayout.h"
@@ -209,6 +210,65 @@ TEST_F(WorksheetInput, RefusedDropsShowTheirTips)
     ASSERT_EQ(TopLevel().size(), 3u);
     EXPECT_EQ(TopLevel()[2]->m_tool, single);
     EXPECT_EQ(TopLevel()[2]->m_x, 336);
+}
+
+TEST_F(WorksheetInput, NothingIsNestedDeeperThanASavedFileIsRead)
+{
+    // A press event holding loops nested down to the deepest level a
+    // script file is read to (the event is level 1), and a release event
+    // holding a loop with a beep in it.
+    const ToolInfo* loop = Tool("flow", "loop");
+    const ToolInfo* beep = Tool("action", "beep");
+    wxString design = Line(Tool("event", "press"), 32, 32, 1, {"1"});
+    for (int level = 2; level <= DESIGN_MAX_NESTING; ++level)
+        design += Line(loop, 0, 0, level < DESIGN_MAX_NESTING ? 1 : 0);
+    design += Line(Tool("event", "release"), 1400, 32, 1, {"2"}) + Line(loop, 0, 0, 1) +
+              Line(beep, 0, 0, 0);
+    Load(design);
+    // The loops by level; found anew after each drop, as a refused move
+    // rebuilds the worksheet.
+    const auto deepChain = [this] {
+        std::vector<Block*> deep{nullptr, TopLevel()[0]};
+        while (!Children(deep.back()).empty())
+            deep.push_back(Children(deep.back())[0]);
+        return deep;
+    };
+    ASSERT_EQ(deepChain().size(), size_t(DESIGN_MAX_NESTING) + 1);
+    const wxString before = Design();
+
+    struct Case {
+        const char* what;
+        int level; // dropped on the row of the loop at this level
+        bool copyReleaseLoop; // the loop with its beep instead of a new beep
+        bool accepted;
+    } cases[] = {
+        {"a new block into the deepest loop", DESIGN_MAX_NESTING, false, false},
+        {"a loop holding a block into the loop above", DESIGN_MAX_NESTING - 1, true, false},
+        {"a new block into the loop above", DESIGN_MAX_NESTING - 1, false, true},
+    };
+    for (const Case& c : cases) {
+        frame->TipText.clear();
+        const wxPoint row = AbsolutePosition(deepChain()[c.level]) + wxPoint(0, 2);
+        Block* releaseLoop = Children(TopLevel()[1])[0];
+        if (c.copyReleaseLoop)
+            MoveBlock(OnCaption(releaseLoop), row + (OnCaption(releaseLoop) - AbsolutePosition(releaseLoop)),
+                      true);
+        else
+            DropTool(beep, row);
+        EXPECT_EQ(frame->IsDragUnderWay(), !c.accepted) << c.what;
+        EXPECT_EQ(frame->TipText, c.accepted ? wxString() : TipNestedTooDeep) << c.what;
+        frame->Timer.Stop();
+        FinishFlight();
+        if (!c.accepted) {
+            EXPECT_EQ(Design(), before) << c.what;
+        }
+    }
+    const std::vector<Block*> deep = deepChain();
+    ASSERT_EQ(Children(deep[DESIGN_MAX_NESTING - 1]).size(), 2u);
+    EXPECT_EQ(Children(deep[DESIGN_MAX_NESTING - 1])[0]->m_tool, beep);
+    // What the worksheet holds now is read back whole.
+    EXPECT_EQ(MeasureNesting(Design()).tooDeep, 0u);
+    EXPECT_EQ(MeasureNesting(Design()).deepest, DESIGN_MAX_NESTING);
 }
 
 TEST_F(WorksheetInput, TheInsertionMarkFollowsTheDrag)

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "CompilerOptions.h"
+#include "Folders.h"
 
 #include <cstring>
 
@@ -49,6 +50,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 error = std::string("the option ") + VeskccTargetOption +
                         " is followed directly by the target model, as in " + VeskccTargetOption +
                         "M2255";
+                return false;
+            }
+            // Only a model's own description in the target folder is read.
+            if (!IsPlainModelName(wxString::FromUTF8(line.model))) {
+                error = "the target model '" + line.model +
+                        "' is no model name: it holds a path separator or '..'";
                 return false;
             }
         } else if (HasPrefix(arg, kTargetFileOption)) {

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -437,6 +440,25 @@ TEST_F(VeskccRunTest, CommandLineForms)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage: veskcc -t<model>"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(VeskccRunTest, AModelThatIsAPathIsRefused)
+{
+    // A description beside the script, outside the target folder.
+    std::ifstream shipped(std::string(std::getenv("M2200_SOURCE_DIR")) + "/target/M2255.vtd",
+                          std::ios::binary);
+    std::ostringstream bytes;
+    bytes << shipped.rdbuf();
+    WriteFileBytes(folder.File("planted.vtd"), bytes.str());
+    WriteFileBytes(folder.File("s.vsk"), "event boot() {\n}\n");
+    for (const std::string& model :
+         std::vector<std::string>{ folder.File("planted"), "../target/M2255", "..", "sub\\M2255" }) {
+        const VeskccRun run = RunVeskcc({ "-t" + model, "-oout.zkv", "s.vsk" }, folder.path);
+        EXPECT_EQ(run.exitCode, 2) << model;
+        EXPECT_NE(run.err.find("is no model name: it holds a path separator or '..'"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.zkv"))) << model;
+    }
 }
 
 TEST_F(VeskccRunTest, TargetFileGivesArgumentKinds)

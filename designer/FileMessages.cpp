@@ -1,0 +1,80 @@
+#include "FileMessages.h"
+
+#include "DesignText.h"
+
+#include <wx/log.h>
+
+wxString SystemReason(int error)
+{
+    return error ? wxSysErrorMsgStr(static_cast<unsigned long>(error)) : wxString();
+}
+
+wxString SaveFailureText(const wxString& path, int error)
+{
+    wxString text = wxString::Format(wxT("The script could not be saved to\n%s"), path);
+    if (error)
+        text << wxT("\n\n") << SystemReason(error);
+    return text;
+}
+
+wxString UnreadableScriptText(const wxString& path, int error)
+{
+    return wxString::Format(wxT("This script could not be read:\n%s\n\n%s"), path,
+                            SystemReason(error));
+}
+
+wxString TooDeepBlocksText(size_t count)
+{
+    const int limit = DESIGN_MAX_NESTING;
+    if (count == 1)
+        return wxString::Format(wxT("1 block of this script is nested more than %d levels "
+                                    "deep.\nIt was left out; saving the script now removes it "
+                                    "from the file."),
+                                limit);
+    return wxString::Format(wxT("%d blocks of this script are nested more than %d levels "
+                                "deep.\nThey were left out; saving the script now removes them "
+                                "from the file."),
+                            int(count), limit);
+}
+
+wxString TooDeepBlocksStatus(size_t count)
+{
+    const int limit = DESIGN_MAX_NESTING;
+    if (count == 1)
+        return wxString::Format(wxT("1 block nested more than %d levels deep was left out; saving "
+                                    "removes it."),
+                                limit);
+    return wxString::Format(wxT("%d blocks nested more than %d levels deep were left out; saving "
+                                "removes them."),
+                            int(count), limit);
+}
+
+namespace {
+
+// The status line has room for a file name, not for a whole path.
+wxString NameOf(const wxString& path)
+{
+    return path.AfterLast('/').AfterLast('\\');
+}
+
+} // namespace
+
+wxString NotReopenedUnreadableText(const wxString& path, int error)
+{
+    return wxString::Format(wxT("%s was not reopened: it could not be read (%s)."), NameOf(path),
+                            SystemReason(error));
+}
+
+wxString NotReopenedNoDesignText(const wxString& path)
+{
+    return wxString::Format(wxT("%s was not reopened: it may not have been created with Vesk "
+                                "Blocks Designer."),
+                            NameOf(path));
+}
+
+wxString NotReopenedTargetText(const wxString& path, const wxString& model)
+{
+    return wxString::Format(wxT("%s was not reopened: it is built for device %s, which is not "
+                                "installed."),
+                            NameOf(path), model);
+}

@@ -1,0 +1,43 @@
+// The texts that say why a script file could not be saved, opened or
+// reopened.
+#include "FileMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(FileMessages, TextsNameTheFileAndTheSystemsReason)
+{
+    const struct {
+        wxString text;
+        const char* expected;
+    } cases[] = {
+        {SaveFailureText("/cards/x.vsk", 0), "The script could not be saved to\n/cards/x.vsk"},
+        {SaveFailureText("/cards/x.vsk", ENOSPC),
+         "The script could not be saved to\n/cards/x.vsk\n\nNo space left on device"},
+        {SaveFailureText("/cards/x.vsk", EROFS),
+         "The script could not be saved to\n/cards/x.vsk\n\nRead-only file system"},
+        {SaveFailureText("/cards/x.vsk", EACCES),
+         "The script could not be saved to\n/cards/x.vsk\n\nPermission denied"},
+        {UnreadableScriptText("/cards/x.vsk", EACCES),
+         "This script could not be read:\n/cards/x.vsk\n\nPermission denied"},
+        {TooDeepBlocksText(1), "1 block of this script is nested more than 100 levels deep.\n"
+                               "It was left out; saving the script now removes it from the file."},
+        {TooDeepBlocksText(7), "7 blocks of this script are nested more than 100 levels deep.\n"
+                               "They were left out; saving the script now removes them from the "
+                               "file."},
+        {NotReopenedUnreadableText("/home/u/x.vsk", EACCES),
+         "x.vsk was not reopened: it could not be read (Permission denied)."},
+        {NotReopenedNoDesignText("/home/u/x.vsk"),
+         "x.vsk was not reopened: it may not have been created with Vesk Blocks Designer."},
+        {NotReopenedTargetText("C:\\scripts\\x.vsk", "M9999"),
+         "x.vsk was not reopened: it is built for device M9999, which is not installed."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+    EXPECT_EQ(SystemReason(0), "");
+}
+
+} // namespace
