@@ -397,6 +397,11 @@ void wxQuickGuide::LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* p, int in
         else
             LayoutTextRun(pass, para);
     }
+    // A step to the next cell does not end the line, so a row whose last
+    // cell is empty, or follows an image or a value, would otherwise add no
+    // height and the next paragraph would be drawn over it.
+    if (para.lineStarted)
+        EndLine(pass, para, marginX + para.x);
 }
 
 void wxQuickGuide::EndLine(PagePass& pass, ParagraphLayout& para, int drawnRight)

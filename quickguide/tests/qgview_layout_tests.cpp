@@ -461,6 +461,42 @@ TEST_F(Layout, AnEmptyCellKeepsTheRowOnOneLine)
     EXPECT_EQ(r->text("xx").y1, MY + LH);
 }
 
+TEST_F(Layout, RowsEndingInAnEmptyCellTakeTheirHeight)
+{
+    // The image is 20 pixels high, the value and the text one line.
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {10, 20, 30, 128}}};
+    struct Case {
+        const char* row;
+        int height;
+    };
+    const Case cases[] = {
+        {"row x |", LH},
+        {"row | |", LH},
+        {"row |", LH},
+        {"row {img 1} |", 20},
+        {"row x | {img 1} |", 20},
+        {"row {var v} |", LH},
+        {"row x | {var v} | |", LH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string head = "variable v value\nimage 1 0 a.png\ntopic 1\n";
+        // What follows the row starts below it, a row or a paragraph...
+        for (const char* next : {"row next | n", "text next"}) {
+            Open(head + c.row + "\n" + next + "\n", 400, 300, pictures);
+            EXPECT_EQ(Render()->text("next").y1, MY + c.height) << next;
+            delete frame;
+            frame = nullptr;
+        }
+        // ...and a page that ends with the row reaches one line below it.
+        Open(head + c.row + "\n", 400, 10, pictures);
+        Render();
+        EXPECT_EQ(view->GetScrollRange(), MY + c.height + LH);
+        delete frame;
+        frame = nullptr;
+    }
+}
+
 TEST_F(Layout, ARowWithMoreCellsThanColumnsStaysInBounds)
 {
     QgcDocument source;

@@ -13,6 +13,7 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <string>
 
 extern const unsigned char qg_testdoc_window[];
@@ -257,6 +258,19 @@ TEST_F(ViewWindow, PaintingLaysOutThePageAndDrivesTheScrollBar)
     EXPECT_EQ(view->GetScrollRange(), 0);
 }
 
+// The lowest row of the picture that holds anything but the page colour.
+int LowestInk(const wxImage& page)
+{
+    int lowest = -1;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        for (int x = 0; x < page.GetWidth(); ++x) {
+            if (page.GetRed(x, y) != 255 || page.GetGreen(x, y) != 255 || page.GetBlue(x, y) != 250)
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
 TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
 {
     Open("topic 1\ntext x\n");
@@ -272,6 +286,26 @@ TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
     view->SetScrollPosition(500);
     view->SetScrollRange(300, 100);
     EXPECT_EQ(view->GetScrollPosition(), 300);
+}
+
+// Rows whose last cell is empty, shown for a person to look at:
+// <build>/screenshots/qgview-rows-ending-empty.png.
+TEST_F(ViewWindow, ScreenshotOfRowsEndingInAnEmptyCell)
+{
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {200, 20, 30, 128}}};
+    doc = CompileDocument("variable v value\nimage 1 0 a.png\ntopic 1\n"
+                          "head Rows that end in an empty cell\n"
+                          "row[header] Key | Value | Note\nrow x |\nrow | |\nrow {img 1} |\n"
+                          "row {var v} | |\nrow last | row | here\n"
+                          "text The paragraph after the table.\n",
+                          pictures);
+    OpenDocument(doc.data());
+    PaintNow(view);
+    const int lh = view->GetLineHeight();
+    // Below the heading, the header, four rows of a line and the picture's
+    // row comes the paragraph.
+    EXPECT_GT(LowestInk(::Lay(view)), 4 + lh + 5 * lh + 20);
+    SaveScreenShot(ScreenShot({frame}), "qgview-rows-ending-empty");
 }
 
 // Paints the test document as the build compiles it and saves what the
