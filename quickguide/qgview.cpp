@@ -410,6 +410,12 @@ bool wxQuickGuide::HistoryEntry(int index, int32_t* topic, int32_t* scroll,
 // ---------------------------------------------------------------------------
 // Scroll state
 
+void wxQuickGuide::SetScrollBar(wxScrollBar* bar)
+{
+    scrollBar = bar;
+    SetScrollRange(scrollRange, pageSize);
+}
+
 void wxQuickGuide::SetScrollPosition(int position)
 {
     scrollPosition = position < 0 ? 0 : position;

@@ -62,7 +62,9 @@ public:
     int GetLineHeight() const { return lineHeight; }
 
     // Scrolling; positions are pixels of the page.
-    void SetScrollBar(wxScrollBar* bar) { scrollBar = bar; }
+    // The bar takes the view's scroll state at once: a page that is never
+    // painted (no document, a refused one) must not leave it showing.
+    void SetScrollBar(wxScrollBar* bar);
     void SetScrollPosition(int position);
     void SetScrollRange(int range, int pageSize);
     void ScrollTo(int position, bool absolute);

@@ -283,6 +283,12 @@ bool wxQuickGuide::renderpage(QG_GRAPHICS* g)
             SetScrollRange(height, pass.height);
         else
             SetScrollRange(0, 0);
+        // A window grown while scrolled to the bottom, or a page grown
+        // shorter, leaves the position past the last screenful: the page's
+        // end goes back to the window's bottom.
+        const int last = std::max(scrollRange - pageSize, 0);
+        if (scrollPosition > last)
+            SetScrollPosition(last);
         Repaint();
     }
     if (scrollTarget != -1) {

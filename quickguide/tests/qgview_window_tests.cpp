@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <string>
 
 extern const unsigned char qg_testdoc_window[];
@@ -271,6 +272,73 @@ int LowestInk(const wxImage& page)
     return lowest;
 }
 
+// The lowest row of the picture that holds anything but the page colour.
+int LowestInk(const wxImage& page)
+{
+    int lowest = -1;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        for (int x = 0; x < page.GetWidth(); ++x) {
+            if (page.GetRed(x, y) != 255 || page.GetGreen(x, y) != 255 || page.GetBlue(x, y) != 250)
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
+// The frame of the view with a scroll bar beside it, as the help window
+// has them; the bar starts out shown.
+wxScrollBar* AddScrollBar(wxFrame* frame, wxQuickGuide* view)
+{
+    wxScrollBar* bar = new wxScrollBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSB_VERTICAL);
+    frame->GetSizer()->Add(bar, 0, wxEXPAND);
+    frame->Layout();
+    view->SetScrollBar(bar);
+    return bar;
+}
+
+TEST_F(ViewWindow, APageThatIsNeverPaintedShowsNoScrollBar)
+{
+    const unsigned char refused[] = "not a help document";
+    for (const void* document : {static_cast<const void*>(nullptr),
+                                 static_cast<const void*>(refused)}) {
+        SCOPED_TRACE(document ? "refused document" : "no document");
+        OpenDocument(document);
+        const int fullWidth = view->GetSize().x;
+        wxScrollBar* bar = AddScrollBar(frame, view);
+        EXPECT_FALSE(bar->IsShown());
+        EXPECT_EQ(view->GetSize().x, fullWidth);
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+TEST_F(ViewWindow, GrowingTheWindowAtTheBottomKeepsThePageEndAtTheBottom)
+{
+    Open(LongTopic(100));
+    wxScrollBar* bar = AddScrollBar(frame, view);
+    PaintNow(view);
+    ASSERT_TRUE(bar->IsShown());
+    view->ScrollTo(view->GetScrollRange(), true);
+    PaintNow(view);
+    frame->SetSize(400, 500);
+    ASSERT_TRUE(YieldUntil([&] { return view->GetClientSize().y > 300; }));
+    PaintNow(view);
+    const int last = view->GetScrollRange() - view->GetPageSize();
+    EXPECT_EQ(view->GetPageSize(), view->GetClientSize().y);
+    EXPECT_EQ(view->GetScrollPosition(), last);
+    EXPECT_EQ(bar->GetThumbPosition(), last);
+    EXPECT_EQ(bar->GetThumbSize(), view->GetPageSize());
+    // The window ends with the page's bottom margin, not a blank below it:
+    // the last line of text lies right above that margin.
+    const wxImage page = ::Lay(view);
+    const int lh = view->GetLineHeight();
+    const int lowestInk = LowestInk(page);
+    EXPECT_GT(lowestInk, page.GetHeight() - 2 * lh);
+    EXPECT_LT(lowestInk, page.GetHeight() - lh);
+    SaveScreenShot(ScreenShot({frame}), "qgview-grown-at-bottom");
+}
+
 TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
 {
     Open("topic 1\ntext x\n");
@@ -286,6 +354,26 @@ TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
     view->SetScrollPosition(500);
     view->SetScrollRange(300, 100);
     EXPECT_EQ(view->GetScrollPosition(), 300);
+}
+
+// Rows whose last cell is empty, shown for a person to look at:
+// <build>/screenshots/qgview-rows-ending-empty.png.
+TEST_F(ViewWindow, ScreenshotOfRowsEndingInAnEmptyCell)
+{
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {200, 20, 30, 128}}};
+    doc = CompileDocument("variable v value\nimage 1 0 a.png\ntopic 1\n"
+                          "head Rows that end in an empty cell\n"
+                          "row[header] Key | Value | Note\nrow x |\nrow | |\nrow {img 1} |\n"
+                          "row {var v} | |\nrow last | row | here\n"
+                          "text The paragraph after the table.\n",
+                          pictures);
+    OpenDocument(doc.data());
+    PaintNow(view);
+    const int lh = view->GetLineHeight();
+    // Below the heading, the header, four rows of a line and the picture's
+    // row comes the paragraph.
+    EXPECT_GT(LowestInk(::Lay(view)), 4 + lh + 5 * lh + 20);
+    SaveScreenShot(ScreenShot({frame}), "qgview-rows-ending-empty");
 }
 
 // Rows whose last cell is empty, shown for a person to look at:
