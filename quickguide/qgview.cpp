@@ -95,6 +95,7 @@ QG_FONT* wxQuickGuide::font(Font which)
 void wxQuickGuide::DropLayout()
 {
     row_cache.reset();
+    tableColumns.clear();
     pageHeight = 0;
     qgdoc_link_clear(&links);
 }
