@@ -95,6 +95,7 @@ QG_FONT* wxQuickGuide::font(Font which)
 void wxQuickGuide::DropLayout()
 {
     row_cache.reset();
+    tableColumns.clear();
     pageHeight = 0;
     qgdoc_link_clear(&links);
 }
@@ -409,6 +410,12 @@ bool wxQuickGuide::HistoryEntry(int index, int32_t* topic, int32_t* scroll,
 
 // ---------------------------------------------------------------------------
 // Scroll state
+
+void wxQuickGuide::SetScrollBar(wxScrollBar* bar)
+{
+    scrollBar = bar;
+    SetScrollRange(scrollRange, pageSize);
+}
 
 void wxQuickGuide::SetScrollPosition(int position)
 {

@@ -16,6 +16,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <array>
+#include <map>
 #include <memory>
 
 class wxScrollBar;
@@ -62,7 +64,9 @@ public:
     int GetLineHeight() const { return lineHeight; }
 
     // Scrolling; positions are pixels of the page.
-    void SetScrollBar(wxScrollBar* bar) { scrollBar = bar; }
+    // The bar takes the view's scroll state at once: a page that is never
+    // painted (no document, a refused one) must not leave it showing.
+    void SetScrollBar(wxScrollBar* bar);
     void SetScrollPosition(int position);
     void SetScrollRange(int range, int pageSize);
     void ScrollTo(int position, bool absolute);
@@ -122,6 +126,10 @@ private:
     void RelayoutParent();
 
     void LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* paragraph, int index);
+    // Carries on what a paragraph that lies off screen would leave to the
+    // ones below it (a table's columns and row count) without laying it out.
+    void PassOver(PagePass& pass, const QG_PARAGRAPH* paragraph, int index);
+    void StartTable(PagePass& pass, const QG_PARAGRAPH* firstRow, int index);
     // Ends the line; an active link's part that reaches `drawnRight` gets
     // its hot spot.
     void EndLine(PagePass& pass, ParagraphLayout& para, int drawnRight);
@@ -181,6 +189,10 @@ private:
     wxString searchText;
     bool scrollToHit = false;
     std::unique_ptr<int[]> row_cache;
+    // The column positions of the tables laid out since the layout was last
+    // dropped, by the index of the row that starts each: measuring a table
+    // measures every cell of every row, which a repaint must not repeat.
+    std::map<int, std::array<int, QG_TABLE_ENTRIES>> tableColumns;
     // Set while the paint handler runs: layout and window scrolling wait
     // until it is over.
     bool painting = false;

@@ -228,9 +228,9 @@ bool wxQuickGuide::renderpage(QG_GRAPHICS* g)
         } else if (skipping) {
             const int h = row_cache[i];
             const bool onScreen = pass.y + h >= 0 && (pass.y <= 0 || pass.y <= pass.height);
-            if (!onScreen && p->type != QPAR_TABLE) {
+            if (!onScreen) {
+                PassOver(pass, p, i);
                 pass.y += h;
-                pass.inTable = false;
                 continue;
             }
         }
@@ -283,6 +283,12 @@ bool wxQuickGuide::renderpage(QG_GRAPHICS* g)
             SetScrollRange(height, pass.height);
         else
             SetScrollRange(0, 0);
+        // A window grown while scrolled to the bottom, or a page grown
+        // shorter, leaves the position past the last screenful: the page's
+        // end goes back to the window's bottom.
+        const int last = std::max(scrollRange - pageSize, 0);
+        if (scrollPosition > last)
+            SetScrollPosition(last);
         Repaint();
     }
     if (scrollTarget != -1) {
@@ -333,12 +339,8 @@ void wxQuickGuide::LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* p, int in
     }
 
     if (p->type == QPAR_TABLE) {
-        if (!pass.inTable) {
-            pass.inTable = true;
-            collectcolumns(g, p, pass.topic->nparagraphs - index, pass.width, pass.columns,
-                           QG_TABLE_ENTRIES);
-            pass.dataRows = 0;
-        }
+        if (!pass.inTable)
+            StartTable(pass, p, index);
         para.table = true;
         para.cell = 0;
         para.x = pass.columns[0];
@@ -397,6 +399,45 @@ void wxQuickGuide::LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* p, int in
         else
             LayoutTextRun(pass, para);
     }
+    // A step to the next cell does not end the line, so a row whose last
+    // cell is empty, or follows an image or a value, would otherwise add no
+    // height and the next paragraph would be drawn over it.
+    if (para.lineStarted)
+        EndLine(pass, para, marginX + para.x);
+}
+
+void wxQuickGuide::PassOver(PagePass& pass, const QG_PARAGRAPH* p, int index)
+{
+    // Only a paragraph that would be laid out changes the table state; a
+    // hidden one between two rows leaves the table going on.
+    auto laidOut = [&] {
+        return qgdoc_paragraph_visible(p, contextMask) && qgdoc_paragraph_codes_valid(p);
+    };
+    if (p->type != QPAR_TABLE) {
+        if (pass.inTable && laidOut())
+            pass.inTable = false;
+        return;
+    }
+    if (!laidOut())
+        return;
+    if (!pass.inTable)
+        StartTable(pass, p, index);
+    if (p->param != 1)
+        ++pass.dataRows;
+}
+
+void wxQuickGuide::StartTable(PagePass& pass, const QG_PARAGRAPH* firstRow, int index)
+{
+    pass.inTable = true;
+    pass.dataRows = 0;
+    auto kept = tableColumns.find(index);
+    if (kept == tableColumns.end()) {
+        std::array<int, QG_TABLE_ENTRIES> columns;
+        collectcolumns(pass.graphics, firstRow, pass.topic->nparagraphs - index, pass.width,
+                       columns.data(), QG_TABLE_ENTRIES);
+        kept = tableColumns.emplace(index, columns).first;
+    }
+    std::copy(kept->second.begin(), kept->second.end(), pass.columns);
 }
 
 void wxQuickGuide::EndLine(PagePass& pass, ParagraphLayout& para, int drawnRight)

@@ -32,7 +32,7 @@ public:
     void SetButtonStyle(long style);
     // Replaces the menu by the one of that name in the XML resources (none
     // when it is missing). Defined with the XML-resource handler in the
-    // library quickguide_xrc, which a program that uses XML resources links.
+    // library quickguide_xrc, which the programs link (quickguide_program).
     void LoadMenu(const wxString& name);
     bool Enable(bool enable = true) override;
 

@@ -7,6 +7,7 @@
 
 #include <qgframe.h>
 #include <qgtest_outline.h>
+#include <qgtest_handler.h>
 #include <qgtest_stacking.h>
 #include <qgtest_window.h>
 #include <quickguide.h>
@@ -224,6 +225,13 @@ TEST_F(HelpButton, ShowHelpTurnsToTheTopicAskedFor)
 // Pictures for people to look at (build/screenshots): the help window
 // beside the main window as it opens, then each page whole in a taller
 // window.
+// The help window's split button comes with its XML-resource handler,
+// whose class information the program registers at start-up.
+TEST(ConfiguratorProgram, RegistersTheSplitButtonResourceHandler)
+{
+    EXPECT_TRUE(SplitButtonHandlerRegistered());
+}
+
 TEST_F(HelpButton, PagesForLooking)
 {
     frame->RefreshDevice();

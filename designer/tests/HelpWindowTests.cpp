@@ -8,6 +8,7 @@
 #include "ZDApp.h"
 
 #include <qgframe.h>
+#include <qgtest_handler.h>
 #include <qgtest_stacking.h>
 #include <qgtest_window.h>
 #include <quickguide.h>
@@ -239,6 +240,13 @@ TEST_F(HelpCommand, TheDropDownArrowPopsTheHelpMenuAndAboutRuns)
 // Pictures of every page for people to look at (build/screenshots), each
 // family's pages where they differ; the window is made taller so that most
 // pages show whole.
+// The help window's split button comes with its XML-resource handler,
+// whose class information the program registers at start-up.
+TEST(DesignerProgram, RegistersTheSplitButtonResourceHandler)
+{
+    EXPECT_TRUE(SplitButtonHandlerRegistered());
+}
+
 TEST_F(HelpCommand, PagesForLooking)
 {
     PressF1();

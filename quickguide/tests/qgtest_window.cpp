@@ -48,12 +48,15 @@ void PaintNow(wxWindow* window)
     }
 }
 
-void Lay(wxQuickGuide* view)
+wxImage Lay(wxQuickGuide* view)
 {
     const wxSize size = view->GetClientSize();
     wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
-    wxMemoryDC dc(bitmap);
-    view->renderpage(reinterpret_cast<QG_GRAPHICS*>(static_cast<wxDC*>(&dc)));
+    {
+        wxMemoryDC dc(bitmap);
+        view->renderpage(reinterpret_cast<QG_GRAPHICS*>(static_cast<wxDC*>(&dc)));
+    }
+    return bitmap.ConvertToImage();
 }
 
 namespace {

@@ -21,8 +21,9 @@ bool YieldUntil(const std::function<bool()>& done);
 // handles what the paint left pending (a repaint, a layout).
 void PaintNow(wxWindow* window);
 
-// Lays the view's page out as a paint would, on a bitmap of its client size.
-void Lay(wxQuickGuide* view);
+// Lays the view's page out as a paint would, on a bitmap of its client size,
+// and gives what was drawn.
+wxImage Lay(wxQuickGuide* view);
 
 // The top-level windows as they draw themselves now, placed on a black
 // image of the screen rectangle that holds them all.

@@ -461,6 +461,63 @@ TEST_F(Layout, AnEmptyCellKeepsTheRowOnOneLine)
     EXPECT_EQ(r->text("xx").y1, MY + LH);
 }
 
+TEST_F(Layout, RowsEndingInAnEmptyCellTakeTheirHeight)
+{
+    // The image is 20 pixels high, the value and the text one line.
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {10, 20, 30, 128}}};
+    struct Case {
+        const char* row;
+        int height;
+    };
+    const Case cases[] = {
+        {"row x |", LH},
+        {"row | |", LH},
+        {"row |", LH},
+        {"row {img 1} |", 20},
+        {"row x | {img 1} |", 20},
+        {"row {var v} |", LH},
+        {"row x | {var v} | |", LH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string head = "variable v value\nimage 1 0 a.png\ntopic 1\n";
+        // What follows the row starts below it, a row or a paragraph...
+        for (const char* next : {"row next | n", "text next"}) {
+            Open(head + c.row + "\n" + next + "\n", 400, 300, pictures);
+            EXPECT_EQ(Render()->text("next").y1, MY + c.height) << next;
+            delete frame;
+            frame = nullptr;
+        }
+        // ...and a page that ends with the row reaches one line below it.
+        Open(head + c.row + "\n", 400, 10, pictures);
+        Render();
+        EXPECT_EQ(view->GetScrollRange(), MY + c.height + LH);
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+TEST_F(Layout, ARepaintLaysOutOnlyTheTableRowsInTheWindow)
+{
+    std::string source = "topic 1\ntext before\nrow[header] Name | Value\n";
+    for (int i = 0; i < 200; ++i)
+        source += "row r" + std::to_string(i) + " | v" + std::to_string(i) + "\n";
+    Open(source + "text after\n", 400, 120);
+    const Call first = Render()->text("r0");
+    view->ScrollTo(102 * LH, true);
+    auto r = Render();
+    // Ten lines fit the window; the rows around them are passed over.
+    EXPECT_LE(r->texts().size(), 2 * 12u);
+    const Call shown = r->text("r100");
+    EXPECT_EQ(shown.y1, MY);
+    EXPECT_EQ(shown.x1, first.x1);   // the table's columns, measured over all rows
+    // Row r100 is the 101st data row: an odd one.
+    bool boxed = false;
+    for (const Call& c : RectsOf(*r, qgRGB(215, 234, 248)))
+        boxed = boxed || c.y1 == MY;
+    EXPECT_TRUE(boxed);
+}
+
 TEST_F(Layout, ARowWithMoreCellsThanColumnsStaysInBounds)
 {
     QgcDocument source;
@@ -546,6 +603,38 @@ TEST_F(Layout, ScrolledPagesSkipParagraphsAboveAndBelowTheWindow)
     EXPECT_LE(texts.size(), 12u);
     EXPECT_EQ(r->text("line 50").y1, MY);
     EXPECT_EQ(view->GetScrollRange(), MY + 100 * LH + LH);
+}
+
+TEST_F(Layout, AResizeBringsThePositionBackIntoThePage)
+{
+    Open(ManyLines(100), 400, 120);
+    Render();
+    view->ScrollTo(view->GetScrollRange(), true);
+    Render();
+    const int page = MY + 100 * LH + LH;
+    ASSERT_EQ(view->GetScrollPosition(), page - 120);
+
+    struct Case {
+        int clientHeight;
+        int position;       // afterwards
+        const char* line;   // drawn at y in the window
+        int y;
+    };
+    const Case cases[] = {
+        // Taller: the page's end stays at the window's bottom.
+        {300, page - 300, "line 99", 300 - 2 * LH},
+        // Lower again: the position stays.
+        {200, page - 300, "line 90", MY + 90 * LH - (page - 300)},
+        // The whole page fits.
+        {2000, 0, "line 99", MY + 99 * LH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientHeight);
+        view->SetSize(0, 0, 400 + 2 * MX, c.clientHeight);
+        Render();
+        EXPECT_EQ(view->GetScrollPosition(), c.position);
+        EXPECT_EQ(Render()->text(c.line).y1, c.y);
+    }
 }
 
 TEST_F(Layout, SettersThatChangeHeightsLayTheWholePageOutAgain)

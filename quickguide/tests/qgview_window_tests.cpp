@@ -13,6 +13,7 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <string>
 
 extern const unsigned char qg_testdoc_window[];
@@ -257,6 +258,73 @@ TEST_F(ViewWindow, PaintingLaysOutThePageAndDrivesTheScrollBar)
     EXPECT_EQ(view->GetScrollRange(), 0);
 }
 
+// The lowest row of the picture that holds anything but the page colour.
+int LowestInk(const wxImage& page)
+{
+    int lowest = -1;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        for (int x = 0; x < page.GetWidth(); ++x) {
+            if (page.GetRed(x, y) != 255 || page.GetGreen(x, y) != 255 || page.GetBlue(x, y) != 250)
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
+// The frame of the view with a scroll bar beside it, as the help window
+// has them; the bar starts out shown.
+wxScrollBar* AddScrollBar(wxFrame* frame, wxQuickGuide* view)
+{
+    wxScrollBar* bar = new wxScrollBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSB_VERTICAL);
+    frame->GetSizer()->Add(bar, 0, wxEXPAND);
+    frame->Layout();
+    view->SetScrollBar(bar);
+    return bar;
+}
+
+TEST_F(ViewWindow, APageThatIsNeverPaintedShowsNoScrollBar)
+{
+    const unsigned char refused[] = "not a help document";
+    for (const void* document : {static_cast<const void*>(nullptr),
+                                 static_cast<const void*>(refused)}) {
+        SCOPED_TRACE(document ? "refused document" : "no document");
+        OpenDocument(document);
+        const int fullWidth = view->GetSize().x;
+        wxScrollBar* bar = AddScrollBar(frame, view);
+        EXPECT_FALSE(bar->IsShown());
+        EXPECT_EQ(view->GetSize().x, fullWidth);
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+TEST_F(ViewWindow, GrowingTheWindowAtTheBottomKeepsThePageEndAtTheBottom)
+{
+    Open(LongTopic(100));
+    wxScrollBar* bar = AddScrollBar(frame, view);
+    PaintNow(view);
+    ASSERT_TRUE(bar->IsShown());
+    view->ScrollTo(view->GetScrollRange(), true);
+    PaintNow(view);
+    frame->SetSize(400, 500);
+    ASSERT_TRUE(YieldUntil([&] { return view->GetClientSize().y > 300; }));
+    PaintNow(view);
+    const int last = view->GetScrollRange() - view->GetPageSize();
+    EXPECT_EQ(view->GetPageSize(), view->GetClientSize().y);
+    EXPECT_EQ(view->GetScrollPosition(), last);
+    EXPECT_EQ(bar->GetThumbPosition(), last);
+    EXPECT_EQ(bar->GetThumbSize(), view->GetPageSize());
+    // The window ends with the page's bottom margin, not a blank below it:
+    // the last line of text lies right above that margin.
+    const wxImage page = ::Lay(view);
+    const int lh = view->GetLineHeight();
+    const int lowestInk = LowestInk(page);
+    EXPECT_GT(lowestInk, page.GetHeight() - 2 * lh);
+    EXPECT_LT(lowestInk, page.GetHeight() - lh);
+    SaveScreenShot(ScreenShot({frame}), "qgview-grown-at-bottom");
+}
+
 TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
 {
     Open("topic 1\ntext x\n");
@@ -272,6 +340,87 @@ TEST_F(ViewWindow, SetScrollRangeClampsAndScrollToStaysInside)
     view->SetScrollPosition(500);
     view->SetScrollRange(300, 100);
     EXPECT_EQ(view->GetScrollPosition(), 300);
+}
+
+// Two tables between running text: header rows, rows that wrap, rows
+// with a picture or a value, rows ending in an empty cell, rows and a
+// paragraph shown only under context flags.
+std::string TablePage()
+{
+    std::string source = "variable v value\nimage 1 0 a.png\ntopic 1\nhead Tables\n";
+    for (int t = 0; t < 2; ++t) {
+        source += "text[half] Running text before table " + std::to_string(t) +
+                  ", long enough to wrap over more than one line of the window as help text"
+                  " does.\nrow[header] Key | Meaning | More\n";
+        for (int i = 0; i < 24; ++i) {
+            const std::string key = "key " + std::to_string(i);
+            if (i % 7 == 3)
+                source += "row[any=1] " + key + " | shown under flag 0\n";
+            if (i % 11 == 5)
+                source += "text[any=2] A paragraph between the rows under flag 1.\n";
+            if (i % 9 == 4)
+                source += "row {img 1} | picture |\n";
+            else if (i % 5 == 2)
+                source += "row " + key + " | a value long enough to wrap in its column when the "
+                          "table is wider than the window | {var v}\n";
+            else
+                source += "row " + key + " | value " + std::to_string(i) + " |\n";
+        }
+    }
+    return source + "text The end.\n";
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+}
+
+// A repaint draws from the layout kept since the last one; what it draws
+// must be exactly the page laid out afresh at the same position.
+TEST_F(ViewWindow, APageDrawnFromTheKeptLayoutIsThePageLaidOutAfresh)
+{
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {200, 20, 30, 128}}};
+    doc = CompileDocument(TablePage(), pictures);
+    OpenDocument(doc.data());
+    // Hidden rows and the hidden paragraph between rows, then all shown.
+    for (uint32_t mask : {0u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "context mask " << mask);
+        view->SetContextMask(mask);
+        view->ScrollTo(0, true);
+        Lay();
+        const int end = view->GetScrollRange() - view->GetPageSize();
+        ASSERT_GT(end, 1000);
+        const int step = 6 * view->GetLineHeight() + 5;
+        for (int position = 0; position <= end + step; position += step) {
+            view->ScrollTo(position, true);
+            const wxImage kept = ::Lay(view);
+            view->SetMargins(8, 4);   // the same margins: only the layout is dropped
+            const wxImage fresh = ::Lay(view);
+            EXPECT_TRUE(SamePixels(kept, fresh)) << "at " << view->GetScrollPosition();
+        }
+    }
+}
+
+// Rows whose last cell is empty, shown for a person to look at:
+// <build>/screenshots/qgview-rows-ending-empty.png.
+TEST_F(ViewWindow, ScreenshotOfRowsEndingInAnEmptyCell)
+{
+    const std::vector<TestPicture> pictures = {{1, 0, 30, 20, 4, {200, 20, 30, 128}}};
+    doc = CompileDocument("variable v value\nimage 1 0 a.png\ntopic 1\n"
+                          "head Rows that end in an empty cell\n"
+                          "row[header] Key | Value | Note\nrow x |\nrow | |\nrow {img 1} |\n"
+                          "row {var v} | |\nrow last | row | here\n"
+                          "text The paragraph after the table.\n",
+                          pictures);
+    OpenDocument(doc.data());
+    PaintNow(view);
+    const int lh = view->GetLineHeight();
+    // Below the heading, the header, four rows of a line and the picture's
+    // row comes the paragraph.
+    EXPECT_GT(LowestInk(::Lay(view)), 4 + lh + 5 * lh + 20);
+    SaveScreenShot(ScreenShot({frame}), "qgview-rows-ending-empty");
 }
 
 // Paints the test document as the build compiles it and saves what the
