@@ -5,6 +5,7 @@
 #include "DocumentRules.h"
 #include "Folders.h"
 #include "Images.h"
+#include "KeyboardFocus.h"
 #include "Script.h"
 
 #include <wx/aboutdlg.h>
@@ -28,6 +29,7 @@ void ShowOpenError(wxWindow* parent, const wxString& message)
 
 void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !SaveChangesFirst())
         return;
 
@@ -56,7 +58,7 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
     ResetDrag();
     EmptyWorksheet();
     InfoText()->ChangeValue(DefaultDescription);
-    ResetUndo(wxString());
+    ResetUndo();
     script_path.clear();
     UpdateTitle();
     SetStatusText(wxT("New script started"));
@@ -65,6 +67,7 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !SaveChangesFirst())
         return;
 
@@ -109,10 +112,10 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);
     }
-    ResetUndo(SplitTargetLine(design));
     UpdateTitle();
     SetStatusText(wxT("Opened script"));
     UpdateVirtualSize();
+    ResetUndo();
     m_worksheet->Refresh();
     RefreshParameters();
 
@@ -132,6 +135,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay())
         return;
     if (script_path.empty() || !wxFileExists(script_path)) {
@@ -139,7 +143,7 @@ void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
             return;
         UpdateTitle();
     }
-    SetBlockFocus(nullptr, true);
+    RecordSheet();
     if (!WriteScriptOrReport()) {
         SetStatusText(wxString());
         return;
@@ -150,9 +154,13 @@ void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnSaveAs(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !ChooseSavePath())
         return;
     UpdateTitle();
+    // The focus stays; an edit not yet recorded becomes a snapshot, so
+    // that the saved position names what the file holds.
+    RecordSnapshot();
     if (!WriteScriptOrReport()) {
         SetStatusText(wxString());
         return;
@@ -200,13 +208,21 @@ void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
     ui_state = bits;
 }
 
-void ZDFrame::UndoStep()
+bool ZDFrame::UndoStep()
 {
-    if (undo_index <= 0)
-        return;
+    wxString entry;
+    if (!History().StepBack(entry))
+        return false;
+    SetBlockFocus(nullptr, false);
+    ShowSnapshot(entry);
+    return true;
+}
+
+void ZDFrame::RestoreSnapshot()
+{
     SetBlockFocus(nullptr, false);
     wxString entry;
-    if (History().StepBack(entry))
+    if (History().Restore(entry))
         ShowSnapshot(entry);
 }
 
@@ -214,32 +230,34 @@ void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
 {
     if (IsDragUnderWay())
         return;
-    if (undo_index <= 0) {
-        SetStatusText(wxString());
-        return;
-    }
-    UndoStep();
-    SetStatusText(wxT("Recent action undone"));
+    CancelTip();
+    // What changed since the shown entry becomes the newest one first, so
+    // that Undo takes it back and Redo brings it back.
+    RecordSheet();
+    SetStatusText(UndoStep() ? wxT("Recent action undone") : wxString());
 }
 
 void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
 {
     if (IsDragUnderWay())
         return;
-    if (undo_index >= int(undolist.size())) {
+    CancelTip();
+    // An edit since the shown entry keeps Redo from going on, as that would
+    // lose it (the grid's edits are in the block already).
+    wxString entry;
+    if (!History().StepForward(entry)) {
         SetStatusText(wxString());
         return;
     }
     SetBlockFocus(nullptr, false);
-    wxString entry;
-    if (History().StepForward(entry))
-        ShowSnapshot(entry);
+    ShowSnapshot(entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
 }
 
 void ZDFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
     SetStatusText(wxString());
+    const KeyboardReturn keyboard(this, m_worksheet);
     wxAboutDialogInfo info;
     info.SetName(wxT("Vesk Blocks Designer"));
     info.SetVersion(wxT("7606M"));

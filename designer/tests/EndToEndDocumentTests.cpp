@@ -159,7 +159,7 @@ TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
 
 // Each change is followed by a click that moves the focus, which is when a
 // change enters the undo list; Undo then walks back through every state and
-// Redo forward again.
+// Redo forward again, each press showing another state.
 TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
 {
     std::vector<wxString> states{Design()};
@@ -209,17 +209,23 @@ TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
 
     const size_t last = states.size() - 1;
     ASSERT_EQ(frame->undolist.size(), states.size());
-    // The first Undo shows the last state (it discards what changed since),
-    // then each Undo one state further back.
-    for (size_t i = last + 1; i-- > 0;) {
+    // Each Undo shows the state before the shown one, each Redo the one
+    // after; the tools are enabled exactly while a press changes the sheet.
+    for (size_t i = last; i > 0; --i) {
+        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
         Command(wxID_UNDO);
-        EXPECT_EQ(Design(), states[i]) << "undo to state " << i;
+        EXPECT_EQ(Design(), states[i - 1]) << "undo to state " << i - 1;
         EXPECT_EQ(StatusText(), "Recent action undone");
     }
-    for (size_t i = 0; i <= last; ++i) {
+    EXPECT_EQ(ToolStates(frame).substr(1), "01");
+    Command(wxID_UNDO);
+    EXPECT_EQ(Design(), states[0]);
+    EXPECT_EQ(StatusText(), "");
+    for (size_t i = 1; i <= last; ++i) {
         Command(wxID_REDO);
         EXPECT_EQ(Design(), states[i]) << "redo to state " << i;
     }
+    EXPECT_EQ(ToolStates(frame).substr(1), "10");
     EXPECT_EQ(frame->undo_index, int(frame->undolist.size()));
     // What the sheet shows is the tree as it was before the walk.
     Screenshot("e2e-after-redo");
