@@ -1,6 +1,7 @@
 #include "PropertiesAudio.h"
 
 #include "Images.h"
+#include "TrackPathPicker.h"
 
 #include <wx/sizer.h>
 
@@ -22,7 +23,7 @@ PropertiesAudio::PropertiesAudio(wxWindow* parent, wxWindowID id, const wxString
     mainSizer->Add(m_listFiles, 0, wxALL | wxEXPAND, 5);
 
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_filePicker = new wxFilePickerCtrl(
+    m_filePicker = new TrackPathPicker(
         this, wxID_ANY, wxEmptyString, wxT("Select a file"),
         wxT("Audio tracks (*.mp3;*.ogg;*.wav)|*.mp3;*.ogg;*.wav"), wxDefaultPosition,
         wxDefaultSize, wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,

@@ -184,9 +184,29 @@ void ZDFrame::ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
         (this->*command)(click);
         return;
     }
+    PopupToolMenu(toolId, menu);
+}
+
+void ZDFrame::PopupToolMenu(int toolId, wxMenu* menu)
+{
     const wxRect rect = m_toolbar->GetToolRect(toolId);
     const wxPoint at = m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1);
     PopupMenu(menu, at);
+}
+
+void ZDFrame::OnToolbarLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    // The tool bar ignores every click on a greyed tool, its drop-down
+    // arrow too; Save as must stay reachable while Save is greyed.
+    if (m_toolbar->GetToolEnabled(wxID_SAVE))
+        return;
+    const wxRect rect = m_toolbar->GetToolRect(wxID_SAVE);
+    if (!rect.Contains(event.GetPosition()) ||
+        !IsDropDownArrowClick(rect.x, rect.height, event.GetX()))
+        return;
+    event.Skip(false);
+    PopupToolMenu(wxID_SAVE, SaveMenu.get());
 }
 
 void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)

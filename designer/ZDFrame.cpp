@@ -94,6 +94,7 @@ ZDFrame::ZDFrame(wxWindow* parent)
 ZDFrame::~ZDFrame()
 {
     ConnectWorksheetAside(m_worksheet, this, false);
+    m_toolbar->Unbind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
     Timer.Stop();
     FreeModel();
 }
@@ -133,6 +134,7 @@ void ZDFrame::BuildWindowParts()
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
 
     ConnectWorksheetAside(m_worksheet, this, true);
+    m_toolbar->Bind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
 }
 
 // The stored target model when it is installed, else the one target there

@@ -305,6 +305,11 @@ private:
     // tool; on the button part `command` runs as for a click on the tool.
     void ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
                       void (ZDFrame::*command)(wxCommandEvent&));
+    // Pops a drop-down tool's menu up below the tool.
+    void PopupToolMenu(int toolId, wxMenu* menu);
+    // A press on the tool bar: on the arrow of the greyed Save tool, the
+    // Save menu pops up all the same.
+    void OnToolbarLeftDown(wxMouseEvent& event);
 
     // --- ZDWorksheetDraw.cpp ----------------------------------------------
     // Builds the face of a block at a layout size (the face is 6 pixels
