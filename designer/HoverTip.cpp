@@ -26,22 +26,29 @@ private:
 
 HoverTip::HoverTip(wxWindow* parent, const wxString& text, int width, HoverTip** holder,
                    const wxRect& bounds)
-    : wxPopupWindow(parent, wxBORDER_SIMPLE), m_holder(holder), m_bounds(bounds)
+    : wxPopupWindow(parent, wxBORDER_NONE), m_holder(holder), m_bounds(bounds)
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
-    SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
-    LineCollector(m_lines).Wrap(this, text, width);
+    // The text is drawn by a child window, which GTK paints reliably; the
+    // popup's own surface is not always shown once it is mapped.
+    m_view = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+    // Opaque: the theme's tip colour may be translucent, which only a
+    // compositing desktop blends with what lies below.
+    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+    m_view->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_view->SetBackgroundColour(wxColour(back.Red(), back.Green(), back.Blue()));
+    m_view->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+    LineCollector(m_lines).Wrap(m_view, text, width);
 
     int textWidth = 0;
     for (const wxString& line : m_lines)
-        textWidth = std::max(textWidth, GetTextExtent(line).x);
-    const int lineHeight = GetCharHeight();
-    SetClientSize(textWidth + 2 * Margin, int(m_lines.size()) * lineHeight + 2 * Margin);
+        textWidth = std::max(textWidth, m_view->GetTextExtent(line).x);
+    m_view->SetClientSize(textWidth + 2 * Margin,
+                          int(m_lines.size()) * m_view->GetCharHeight() + 2 * Margin);
+    SetClientSize(m_view->GetSize());
 
-    Bind(wxEVT_PAINT, &HoverTip::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &HoverTip::OnClick, this);
-    Bind(wxEVT_RIGHT_DOWN, &HoverTip::OnClick, this);
-    Bind(wxEVT_MIDDLE_DOWN, &HoverTip::OnClick, this);
+    m_view->Bind(wxEVT_PAINT, &HoverTip::OnPaint, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        m_view->Bind(type, &HoverTip::OnClick, this);
 
     // Below the mouse rather than under it; the hot spot of the cursor is
     // not known, so half its height.
@@ -80,11 +87,13 @@ bool HoverTip::DismissIfMouseLeft(const wxPoint& mouse)
 
 void HoverTip::OnPaint(wxPaintEvent& WXUNUSED(event))
 {
-    wxPaintDC dc(this);
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
+    wxPaintDC dc(m_view);
+    dc.SetBackground(wxBrush(m_view->GetBackgroundColour()));
+    dc.Clear();
+    dc.SetFont(m_view->GetFont());
+    dc.SetTextForeground(m_view->GetForegroundColour());
     dc.SetBackgroundMode(wxTRANSPARENT);
-    const int lineHeight = GetCharHeight();
+    const int lineHeight = m_view->GetCharHeight();
     int y = Margin;
     for (const wxString& line : m_lines) {
         dc.DrawText(line, Margin, y);

@@ -31,6 +31,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnClick(wxMouseEvent& event);
 
+    wxWindow* m_view;
     wxArrayString m_lines;
     HoverTip** m_holder;
     wxRect m_bounds;
