@@ -95,6 +95,7 @@ ZDFrame::~ZDFrame()
 {
     ConnectWorksheetAside(m_worksheet, this, false);
     m_toolbar->Unbind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
+    m_toolbar->Unbind(wxEVT_LEFT_DCLICK, &ZDFrame::OnToolbarLeftDown, this);
     Timer.Stop();
     FreeModel();
 }
@@ -134,7 +135,9 @@ void ZDFrame::BuildWindowParts()
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
 
     ConnectWorksheetAside(m_worksheet, this, true);
+    // The tool bar takes a quick second click as a double click.
     m_toolbar->Bind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
+    m_toolbar->Bind(wxEVT_LEFT_DCLICK, &ZDFrame::OnToolbarLeftDown, this);
 }
 
 // The stored target model when it is installed, else the one target there
