@@ -231,4 +231,47 @@ TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
     Screenshot("e2e-after-redo");
 }
 
+// Changes that the list records only at the next focus change, an edit in
+// place and a deletion, are taken back by Ctrl+Z at once and brought back by
+// Ctrl+Y; each key press changes the sheet, and the Undo and Redo tools are
+// enabled exactly while their keys would.
+TEST_F(DocumentEndToEnd, CtrlZTakesBackEditsAndDeletionsNotYetRecorded)
+{
+    std::vector<wxString> states{Design()};
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    states.push_back(Design());
+    Block* wait = DropInto("action", "wait", press);
+    states.push_back(Design());
+    // No click follows these two.
+    EditInPlace(wait, 0, "700");
+    ASSERT_EQ(wait->GetParam(0), "700");
+    states.push_back(Design());
+    frame->m_worksheet->SetFocus();
+    Settle();
+    sim.Char(WXK_DELETE);
+    Settle();
+    ASSERT_TRUE(Children(press).empty());
+    states.push_back(Design());
+
+    auto key = [this](int modifiersKey) {
+        sim.Char(modifiersKey, wxMOD_CONTROL);
+        Settle();
+    };
+    const size_t last = states.size() - 1;
+    for (size_t i = last; i > 0; --i) {
+        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
+        key('z');
+        EXPECT_EQ(Design(), states[i - 1]) << "Ctrl+Z to state " << i - 1;
+    }
+    EXPECT_EQ(ToolStates(frame).substr(1), "01");
+    key('z');
+    EXPECT_EQ(Design(), states[0]);
+    for (size_t i = 1; i <= last; ++i) {
+        key('y');
+        EXPECT_EQ(Design(), states[i]) << "Ctrl+Y to state " << i;
+    }
+    EXPECT_EQ(ToolStates(frame).substr(1), "10");
+}
+
 } // namespace
