@@ -230,10 +230,10 @@ void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
 
 bool ZDFrame::UndoStep()
 {
+    SetBlockFocus(nullptr, false);
     wxString entry;
     if (!History().StepBack(entry))
         return false;
-    SetBlockFocus(nullptr, false);
     ShowSnapshot(entry);
     return true;
 }
@@ -263,13 +263,15 @@ void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
         return;
     CancelTip();
     // An edit since the shown entry keeps Redo from going on, as that would
-    // lose it (the grid's edits are in the block already).
+    // lose it; leaving the focused block may make one (a shared value
+    // reaching the other blocks).
     wxString entry;
+    if (History().ToolBits() & UndoHistory::TOOL_REDO)
+        SetBlockFocus(nullptr, false);
     if (!History().StepForward(entry)) {
         SetStatusText(wxString());
         return;
     }
-    SetBlockFocus(nullptr, false);
     ShowSnapshot(entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
 }
