@@ -89,7 +89,8 @@ public:
     void OnPanelMiddleUp(wxMouseEvent& event) override;
     // A palette image's left down, left up and motion.
     virtual void OnToolMouseEvent(wxMouseEvent& event);
-    // Command 6001 (Delete): deletes the focused block.
+    // Command 6001 (Delete): deletes the focused block; a text field that
+    // has the keyboard gets the key instead.
     virtual void OnDeleteBlock(wxCommandEvent& event);
     // Timer 1000: drag-back flight, start-up sashes, delayed tips.
     void OnTimer(wxTimerEvent& event);

@@ -9,7 +9,6 @@
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
-
 namespace {
 
 // Runs an in-place editor; true with the edited value after OK.
