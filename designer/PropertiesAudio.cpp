@@ -2,6 +2,7 @@
 
 #include "CardExport.h"
 #include "Images.h"
+#include "TrackPathPicker.h"
 
 #include <wx/sizer.h>
 
@@ -23,7 +24,7 @@ PropertiesAudio::PropertiesAudio(wxWindow* parent, wxWindowID id, const wxString
     mainSizer->Add(m_listFiles, 0, wxALL | wxEXPAND, 5);
 
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_filePicker = new wxFilePickerCtrl(
+    m_filePicker = new TrackPathPicker(
         this, wxID_ANY, wxEmptyString, wxT("Select a file"),
         wxT("Audio tracks (") + TrackFilePatterns + wxT(")|") + TrackFilePatterns, wxDefaultPosition,
         wxDefaultSize, wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,

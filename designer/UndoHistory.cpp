@@ -7,19 +7,21 @@ void UndoHistory::Reset(const wxString& snapshot)
     m_index = 1;
     m_saved = 1;
     m_modified = false;
+    m_unrecorded = false;
 }
 
 void UndoHistory::Record(const wxString& snapshot)
 {
-    if (m_index < 0)
-        m_index = 0;
+    m_unrecorded = false;
     const int count = int(m_entries.size());
+    if (m_index < 0 || m_index > count)
+        m_index = count;
+    if (m_index > 0 && snapshot == m_entries[size_t(m_index - 1)])
+        return;
     if (m_index < count) {
         m_entries.RemoveAt(size_t(m_index), size_t(count - m_index));
         m_modified = true;
     }
-    if (m_index > 0 && snapshot == m_entries[size_t(m_index - 1)])
-        return;
     while (m_entries.size() >= MAX_ENTRIES) {
         m_entries.RemoveAt(0);
         --m_saved;
@@ -30,19 +32,29 @@ void UndoHistory::Record(const wxString& snapshot)
 
 bool UndoHistory::StepBack(wxString& entry)
 {
-    if (m_index <= 0 || m_index > int(m_entries.size()))
+    if (m_index <= 1 || m_index > int(m_entries.size()))
         return false;
-    entry = m_entries[size_t(m_index - 1)];
     --m_index;
+    entry = m_entries[size_t(m_index - 1)];
+    m_unrecorded = false;
     return true;
 }
 
 bool UndoHistory::StepForward(wxString& entry)
 {
-    if (m_index < 0 || m_index >= int(m_entries.size()))
+    if (m_unrecorded || m_index < 1 || m_index >= int(m_entries.size()))
         return false;
-    entry = m_entries[size_t(m_index)];
     ++m_index;
+    entry = m_entries[size_t(m_index - 1)];
+    return true;
+}
+
+bool UndoHistory::Restore(wxString& entry)
+{
+    if (m_index < 1 || m_index > int(m_entries.size()))
+        return false;
+    entry = m_entries[size_t(m_index - 1)];
+    m_unrecorded = false;
     return true;
 }
 
@@ -54,6 +66,8 @@ void UndoHistory::MarkSaved()
 
 int UndoHistory::ToolBits() const
 {
-    return (IsUnsaved() ? TOOL_SAVE : 0) | (m_index > 1 ? TOOL_UNDO : 0) |
-           (m_index < int(m_entries.size()) ? TOOL_REDO : 0);
+    const int count = int(m_entries.size());
+    const bool undo = (m_index > 1 && m_index <= count) || (m_unrecorded && m_index >= 1);
+    const bool redo = !m_unrecorded && m_index >= 1 && m_index < count;
+    return (IsUnsaved() ? TOOL_SAVE : 0) | (undo ? TOOL_UNDO : 0) | (redo ? TOOL_REDO : 0);
 }

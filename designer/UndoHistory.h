@@ -1,7 +1,11 @@
 // The undo list of design-text snapshots and its positions.
 //
 // The list keeps whole design texts, oldest first; the position is 1-based
-// (0 when everything was undone). The rules work on storage the caller owns
+// and names the entry the sheet shows, so Undo shows the entry before it and
+// Redo the one after it, and each step changes the sheet. Edits in place or
+// in the grid and deletions change the sheet without a snapshot; they are
+// noted as an unrecorded change, which Undo records first so that it can be
+// taken back and brought back. The rules work on storage the caller owns
 // (the main window's members), so that every part of the window that marks
 // the document changed shares one state with them.
 #pragma once
@@ -17,30 +21,43 @@ public:
     // Tool-enable bits.
     enum { TOOL_SAVE = 1, TOOL_UNDO = 2, TOOL_REDO = 4 };
 
-    UndoHistory(wxArrayString& entries, int& index, int& savedIndex, bool& modified)
-        : m_entries(entries), m_index(index), m_saved(savedIndex), m_modified(modified)
+    UndoHistory(wxArrayString& entries, int& index, int& savedIndex, bool& modified,
+                bool& unrecorded)
+        : m_entries(entries), m_index(index), m_saved(savedIndex), m_modified(modified),
+          m_unrecorded(unrecorded)
     {
     }
 
     // A fresh document: the one snapshot, positions 1, not modified.
     void Reset(const wxString& snapshot);
-    // Records a snapshot: drops the redo tail (which marks the document
-    // modified, as the dropped states cannot come back), skips a snapshot
-    // equal to the current entry, and otherwise appends it, dropping the
-    // oldest entries beyond the cap (the saved position moves with them).
+    // Records the sheet as it is. A snapshot equal to the shown entry
+    // changes nothing (the redo steps stay). Otherwise the redo tail goes
+    // (which marks the document modified, as the dropped states cannot come
+    // back), the oldest entries beyond the cap go (the saved position moves
+    // with them), and the snapshot is appended and shown. Either way no
+    // change is left unrecorded.
     void Record(const wxString& snapshot);
-    // Undo: the entry at the current position, which then moves back one.
-    // False, with nothing changed, at position 0.
+    // The sheet changed without a snapshot.
+    void NoteChange() { m_unrecorded = true; }
+    bool HasUnrecordedChange() const { return m_unrecorded; }
+    // Undo: the entry before the shown one, which the position then names.
+    // False, with nothing changed, at the first entry. The caller records an
+    // unrecorded change first.
     bool StepBack(wxString& entry);
-    // Redo: the entry after the current position, which then moves to it.
-    // False, with nothing changed, at the last entry.
+    // Redo: the entry after the shown one. False, with nothing changed, at
+    // the last entry or while a change is unrecorded (going forward would
+    // lose it).
     bool StepForward(wxString& entry);
-    // The document was written: the current position is the saved one.
+    // The shown entry, which puts the sheet back as it was recorded (a
+    // refused block move); false when the list is empty.
+    bool Restore(wxString& entry);
+    // The document was written: the current position is the saved one. The
+    // caller records the sheet first.
     void MarkSaved();
 
-    bool IsUnsaved() const { return m_index != m_saved || m_modified; }
-    // TOOL_SAVE when unsaved; TOOL_UNDO above position 1 (the Undo command
-    // itself works down to position 0); TOOL_REDO below the last entry.
+    bool IsUnsaved() const { return m_index != m_saved || m_modified || m_unrecorded; }
+    // TOOL_SAVE when unsaved; TOOL_UNDO and TOOL_REDO exactly when the
+    // Undo and Redo commands would change the sheet.
     int ToolBits() const;
 
 private:
@@ -48,4 +65,5 @@ private:
     int& m_index;
     int& m_saved;
     bool& m_modified;
+    bool& m_unrecorded;
 };

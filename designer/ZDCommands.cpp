@@ -7,6 +7,7 @@
 #include "FileMessages.h"
 #include "Folders.h"
 #include "Images.h"
+#include "KeyboardFocus.h"
 #include "Script.h"
 
 #include <wx/aboutdlg.h>
@@ -32,6 +33,7 @@ void ShowOpenError(wxWindow* parent, const wxString& message)
 
 void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !SaveChangesFirst())
         return;
 
@@ -60,7 +62,7 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
     ResetDrag();
     EmptyWorksheet();
     InfoText()->ChangeValue(DefaultDescription);
-    ResetUndo(wxString());
+    ResetUndo();
     script_path.clear();
     UpdateTitle();
     SetStatusText(wxT("New script started"));
@@ -69,6 +71,7 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !SaveChangesFirst())
         return;
 
@@ -120,10 +123,10 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);
     }
-    ResetUndo(SplitTargetLine(design));
     UpdateTitle();
     SetStatusText(wxT("Opened script"));
     UpdateVirtualSize();
+    ResetUndo();
     m_worksheet->Refresh();
     RefreshParameters();
 
@@ -146,6 +149,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay())
         return;
     if (script_path.empty() || !wxFileExists(script_path)) {
@@ -153,7 +157,7 @@ void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
             return;
         UpdateTitle();
     }
-    SetBlockFocus(nullptr, true);
+    RecordSheet();
     if (!WriteScriptOrReport()) {
         SetStatusText(wxString());
         return;
@@ -164,9 +168,13 @@ void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnSaveAs(wxCommandEvent& WXUNUSED(event))
 {
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (IsDragUnderWay() || !ChooseSavePath())
         return;
     UpdateTitle();
+    // The focus stays; an edit not yet recorded becomes a snapshot, so
+    // that the saved position names what the file holds.
+    RecordSnapshot();
     if (!WriteScriptOrReport()) {
         SetStatusText(wxString());
         return;
@@ -190,9 +198,29 @@ void ZDFrame::ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
         (this->*command)(click);
         return;
     }
+    PopupToolMenu(toolId, menu);
+}
+
+void ZDFrame::PopupToolMenu(int toolId, wxMenu* menu)
+{
     const wxRect rect = m_toolbar->GetToolRect(toolId);
     const wxPoint at = m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1);
     PopupMenu(menu, at);
+}
+
+void ZDFrame::OnToolbarLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    // The tool bar ignores every click on a greyed tool, its drop-down
+    // arrow too; Save as must stay reachable while Save is greyed.
+    if (m_toolbar->GetToolEnabled(wxID_SAVE))
+        return;
+    const wxRect rect = m_toolbar->GetToolRect(wxID_SAVE);
+    if (!rect.Contains(event.GetPosition()) ||
+        !IsDropDownArrowClick(rect.x, rect.height, event.GetX()))
+        return;
+    event.Skip(false);
+    PopupToolMenu(wxID_SAVE, SaveMenu.get());
 }
 
 void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)
@@ -214,13 +242,21 @@ void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
     ui_state = bits;
 }
 
-void ZDFrame::UndoStep()
+bool ZDFrame::UndoStep()
 {
-    if (undo_index <= 0)
-        return;
     SetBlockFocus(nullptr, false);
     wxString entry;
-    if (History().StepBack(entry))
+    if (!History().StepBack(entry))
+        return false;
+    ShowSnapshot(entry);
+    return true;
+}
+
+void ZDFrame::RestoreSnapshot()
+{
+    SetBlockFocus(nullptr, false);
+    wxString entry;
+    if (History().Restore(entry))
         ShowSnapshot(entry);
 }
 
@@ -228,32 +264,36 @@ void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
 {
     if (IsDragUnderWay())
         return;
-    if (undo_index <= 0) {
-        SetStatusText(wxString());
-        return;
-    }
-    UndoStep();
-    SetStatusText(wxT("Recent action undone"));
+    CancelTip();
+    // What changed since the shown entry becomes the newest one first, so
+    // that Undo takes it back and Redo brings it back.
+    RecordSheet();
+    SetStatusText(UndoStep() ? wxT("Recent action undone") : wxString());
 }
 
 void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
 {
     if (IsDragUnderWay())
         return;
-    if (undo_index >= int(undolist.size())) {
+    CancelTip();
+    // An edit since the shown entry keeps Redo from going on, as that would
+    // lose it; leaving the focused block may make one (a shared value
+    // reaching the other blocks).
+    wxString entry;
+    if (History().ToolBits() & UndoHistory::TOOL_REDO)
+        SetBlockFocus(nullptr, false);
+    if (!History().StepForward(entry)) {
         SetStatusText(wxString());
         return;
     }
-    SetBlockFocus(nullptr, false);
-    wxString entry;
-    if (History().StepForward(entry))
-        ShowSnapshot(entry);
+    ShowSnapshot(entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
 }
 
 void ZDFrame::OnAbout(wxCommandEvent& WXUNUSED(event))
 {
     SetStatusText(wxString());
+    const KeyboardReturn keyboard(this, m_worksheet);
     wxAboutDialogInfo info;
     info.SetName(wxT("Vesk Blocks Designer"));
     info.SetVersion(wxT("7606M"));

@@ -69,12 +69,16 @@ Block* ZDFrame::FindBlockWarning(Block* head, const wxPoint& point, const wxPoin
 
 UndoHistory ZDFrame::History()
 {
-    return UndoHistory(undolist, undo_index, saved_index, modified);
+    return UndoHistory(undolist, undo_index, saved_index, modified, unrecorded_change);
 }
 
-void ZDFrame::ResetUndo(const wxString& snapshot)
+void ZDFrame::ResetUndo()
 {
-    History().Reset(snapshot);
+    // The sheet's own text, not the file's: it holds no audio lines and
+    // the blocks as laid out, so that a snapshot of the unchanged sheet
+    // equals it and adds no step that shows the same blocks.
+    wxString text;
+    History().Reset(SerializeAll(text, false));
 }
 
 void ZDFrame::RecordSnapshot()
@@ -83,14 +87,20 @@ void ZDFrame::RecordSnapshot()
     History().Record(SerializeAll(text, false));
 }
 
+void ZDFrame::RecordSheet()
+{
+    SetBlockFocus(nullptr, false);
+    RecordSnapshot();
+}
+
 bool ZDFrame::IsUnsaved() const
 {
-    return undo_index != saved_index || modified;
+    return undo_index != saved_index || modified || unrecorded_change;
 }
 
 int ZDFrame::AskSaveChanges(bool noPrompt)
 {
-    SetBlockFocus(nullptr, true);
+    RecordSheet();
     if (!noPrompt) {
         if (!IsUnsaved())
             return wxNO;

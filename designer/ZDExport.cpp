@@ -2,16 +2,16 @@
 // and sent to the target's transfer program or a memory-card folder.
 #include "ZDFrame.h"
 
+#include "BusyNotice.h"
 #include "CardExport.h"
 #include "CompilerOptions.h"
 #include "Diagnostics.h"
 #include "FileMessages.h"
 #include "Folders.h"
+#include "KeyboardFocus.h"
 #include "OutsidePrograms.h"
 #include "ZDApp.h"
 
-#include <wx/artprov.h>
-#include <wx/busyinfo.h>
 #include <wx/choicdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
@@ -26,74 +26,17 @@ namespace {
 
 const wxString Caption = wxT("Vesk Blocks Designer");
 
-// A file name as literal text inside a markup label: the markup's special
-// characters as entities.
-wxString MarkupText(const wxString& text)
-{
-    wxString out;
-    for (wxUniChar c : text) {
-        if (c == '&')
-            out += wxT("&amp;");
-        else if (c == '<')
-            out += wxT("&lt;");
-        else if (c == '>')
-            out += wxT("&gt;");
-        else if (c == '"')
-            out += wxT("&quot;");
-        else if (c == '\'')
-            out += wxT("&apos;");
-        else
-            out += c;
-    }
-    return out;
-}
-
 void ShowError(const wxString& message)
 {
     wxMessageBox(message, Caption, wxOK | wxICON_ERROR, nullptr);
 }
 
-// The toolkit's busy window keeps a fixed size on GTK, which cuts off a
-// long title and hides the text below it: grow it to its contents. The
-// window is the newest top-level window, one panel holding the texts.
-void FitBusyNotice(wxWindow* owner)
-{
-    const wxWindowList::compatibility_iterator newest = wxTopLevelWindows.GetLast();
-    wxWindow* const notice = newest ? newest->GetData() : nullptr;
-    if (!notice || notice == owner || notice->GetChildren().size() != 1)
-        return;
-    wxWindow* const panel = notice->GetChildren().front();
-    const wxSize best = panel->GetBestSize(), now = notice->GetClientSize();
-    notice->SetClientSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
-    panel->SetSize(notice->GetClientSize());
-    panel->Layout();
-    notice->CentreOnParent();
-    notice->Update();
-}
-
-// Runs an outside program under a busy notice titled "<action> <name>"
-// with every window of the program disabled, then brings the main window
-// back to the front.
+// Runs an outside program under a busy notice titled "<action> <name>".
 ProgramRun RunWithBusyNotice(wxWindow* frame, const wxString& action, const wxString& name,
                              const wxArrayString& argv)
 {
     ProgramRun run;
-    {
-        wxBusyInfo notice(
-            wxBusyInfoFlags()
-                .Parent(frame)
-                .Icon(wxArtProvider::GetIcon(wxART_EXECUTABLE_FILE, wxART_OTHER))
-                .Title(wxT("<b>") + action + wxT(" ") + MarkupText(name) +
-                       wxT("</b>"))
-                .Text(wxT("Please wait..."))
-                .Foreground(*wxWHITE)
-                .Background(*wxBLACK)
-                .Transparency(204));
-        FitBusyNotice(frame);
-        wxWindowDisabler disabler;
-        run = RunProgramCollecting(argv);
-    }
-    frame->Raise();
+    RunUnderBusyNotice(frame, action, name, [&] { run = RunProgramCollecting(argv); });
     return run;
 }
 
@@ -131,8 +74,10 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
 {
     if (IsDragUnderWay())
         return;
+    // Whatever the command shows, the next shortcut works again.
+    const KeyboardReturn keyboard(this, m_worksheet);
 
-    SetBlockFocus(nullptr, true);
+    RecordSheet();
     if (AskSaveChanges(true) != wxYES)
         return;
     // The compiler must never see an older file than the worksheet.

@@ -25,6 +25,19 @@ wxString SettingsPath()
     return theZDApp ? theZDApp->settings_path : wxString();
 }
 
+// Connects (or disconnects) the worksheet's mouse events that cancel a tip
+// besides the left and middle presses, which their own handlers see.
+void ConnectWorksheetAside(wxWindow* worksheet, ZDFrame* frame, bool connect)
+{
+    for (const auto& type :
+         {wxEVT_LEAVE_WINDOW, wxEVT_RIGHT_DOWN, wxEVT_AUX1_DOWN, wxEVT_AUX2_DOWN}) {
+        if (connect)
+            worksheet->Bind(type, &ZDFrame::OnWorksheetMouseAside, frame);
+        else
+            worksheet->Unbind(type, &ZDFrame::OnWorksheetMouseAside, frame);
+    }
+}
+
 } // namespace
 
 ZDFrame::ZDFrame(wxWindow* parent)
@@ -82,6 +95,9 @@ ZDFrame::ZDFrame(wxWindow* parent)
 
 ZDFrame::~ZDFrame()
 {
+    ConnectWorksheetAside(m_worksheet, this, false);
+    m_toolbar->Unbind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
+    m_toolbar->Unbind(wxEVT_LEFT_DCLICK, &ZDFrame::OnToolbarLeftDown, this);
     Timer.Stop();
     FreeModel();
 }
@@ -101,7 +117,10 @@ void ZDFrame::BuildWindowParts()
     Bind(wxEVT_MENU, &ZDFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &ZDFrame::OnDeleteBlock, this, ID_DELETE_BLOCK);
 
-    wxAcceleratorEntry keys[7];
+    // Delete reaches OnDeleteBlock, which hands it on to a text field that
+    // has the keyboard. Ctrl+Shift+S reaches Save as whatever the state of
+    // the Save tool, whose drop-down is greyed with it on some toolkits.
+    wxAcceleratorEntry keys[8];
     keys[0].Set(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
     keys[1].Set(wxACCEL_NORMAL, WXK_F7, ID_EXPORT);
     keys[2].Set(wxACCEL_CTRL, 'O', wxID_OPEN);
@@ -109,12 +128,18 @@ void ZDFrame::BuildWindowParts()
     keys[4].Set(wxACCEL_CTRL, 'Y', wxID_REDO);
     keys[5].Set(wxACCEL_CTRL, 'Z', wxID_UNDO);
     keys[6].Set(wxACCEL_NORMAL, WXK_DELETE, ID_DELETE_BLOCK);
-    SetAcceleratorTable(wxAcceleratorTable(7, keys));
+    keys[7].Set(wxACCEL_CTRL | wxACCEL_SHIFT, 'S', wxID_SAVEAS);
+    SetAcceleratorTable(wxAcceleratorTable(8, keys));
 
     m_notebook->SetArtProvider(new wxAuiSimpleTabArt);
 
     Timer.SetOwner(this, ID_TIMER);
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
+
+    ConnectWorksheetAside(m_worksheet, this, true);
+    // The tool bar takes a quick second click as a double click.
+    m_toolbar->Bind(wxEVT_LEFT_DOWN, &ZDFrame::OnToolbarLeftDown, this);
+    m_toolbar->Bind(wxEVT_LEFT_DCLICK, &ZDFrame::OnToolbarLeftDown, this);
 }
 
 // The stored target model when it is installed, else the one target there
@@ -192,7 +217,6 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
             const size_t tooDeep = MeasureNesting(design).tooDeep;
             if (tooDeep > 0)
                 SetStatusText(TooDeepBlocksStatus(tooDeep));
-            design = SplitTargetLine(design);
         }
         UpdateVirtualSize();
     }
@@ -203,7 +227,7 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
         SetStatusText(notReopened);
     }
     UpdateTitle();
-    ResetUndo(design);
+    ResetUndo();
 }
 
 void ZDFrame::OnClose(wxCloseEvent& event)

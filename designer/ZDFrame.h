@@ -7,6 +7,7 @@
 
 #include "Block.h"
 #include "DragPopupImage.h"
+#include "HoverTip.h"
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
@@ -19,7 +20,6 @@
 #include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
-#include <wx/tipwin.h>
 
 #include <memory>
 #include <vector>
@@ -89,7 +89,8 @@ public:
     void OnPanelMiddleUp(wxMouseEvent& event) override;
     // A palette image's left down, left up and motion.
     virtual void OnToolMouseEvent(wxMouseEvent& event);
-    // Command 6001 (Delete): deletes the focused block.
+    // Command 6001 (Delete): deletes the focused block; a text field that
+    // has the keyboard gets the key instead.
     virtual void OnDeleteBlock(wxCommandEvent& event);
     // Timer 1000: drag-back flight, start-up sashes, delayed tips.
     void OnTimer(wxTimerEvent& event);
@@ -98,6 +99,11 @@ public:
     bool SetBlockFocus(Block* block, bool record);
     // delay > 0: makes the text the pending tip; else shows it at once.
     void ShowMessage(const wxString& text, int delay, int width);
+    // Cancels the pending tip and closes an open one.
+    void CancelTip();
+    // The mouse left the worksheet, or a button other than the left and
+    // middle ones was pressed on it: no tip may show meanwhile.
+    void OnWorksheetMouseAside(wxMouseEvent& event);
     // Forgets any drag state; a drag or flight under way ends: its image
     // goes, the mouse capture is released and the insertion mark removed.
     void ResetDrag();
@@ -142,8 +148,10 @@ public:
     void OnUndo(wxCommandEvent& event) override;
     void OnRedo(wxCommandEvent& event) override;
     virtual void OnAbout(wxCommandEvent& event);
-    // Restores the snapshot before the current undo position.
-    void UndoStep();
+    // Shows the undo entry before the shown one; false at the first.
+    bool UndoStep();
+    // Puts back the shown undo entry (a refused block move ends so).
+    void RestoreSnapshot();
     // True when a tool bar event's click lies on the tool's arrow part.
     bool IsToolButtonDropDown(wxAuiToolBarEvent& event);
     // The design text without its model line; the model goes to `model`.
@@ -161,10 +169,14 @@ public:
     // The block of the chain after `head` (or a descendant) whose warning
     // triangle lies under `point`; null when none.
     Block* FindBlockWarning(Block* head, const wxPoint& point, const wxPoint& offset);
-    // Forgets the undo history: one snapshot, positions 1, not modified.
-    void ResetUndo(const wxString& snapshot);
+    // Forgets the undo history: the sheet as it is becomes the one
+    // snapshot, positions 1, not modified.
+    void ResetUndo();
     // Records a snapshot of the worksheet by the undo list's rules.
     void RecordSnapshot();
+    // Clears the focus (which saves the grid into the block) and records
+    // the sheet, also what changed while no block had the focus.
+    void RecordSheet();
     bool IsUnsaved() const;
     // wxYES, wxNO or wxCANCEL; asks (unless noPrompt) and, for a
     // script without a path, shows the save dialog. Never writes the file.
@@ -207,7 +219,7 @@ public:
     ParamBounds SharedParams;  // head of the shared-parameter list
     std::unique_ptr<wxMenu> SaveMenu, HelpMenu;
 
-    wxTipWindow* TipWindow = nullptr;
+    HoverTip* TipWindow = nullptr;
     wxString TipText;
     int TipWidth = 0;
     int TipDelay = 0;
@@ -240,6 +252,9 @@ public:
     int undo_index = 1;
     int saved_index = 1;
     bool modified = false;
+    // The sheet changed since the shown undo entry without a snapshot (an
+    // edit in place or in the grid, a deletion).
+    bool unrecorded_change = false;
     wxArrayString audio_tracks;
     bool create_playlist = true;
 
@@ -273,7 +288,7 @@ public:
     // Closes an open tip window before the windows go, so that the tip
     // cannot clear TipWindow in a half-destroyed frame.
     struct TipWindowCloser {
-        wxTipWindow** tip;
+        HoverTip** tip;
         ~TipWindowCloser();
     } tip_window_closer{&TipWindow};
 
@@ -292,6 +307,11 @@ private:
     // tool; on the button part `command` runs as for a click on the tool.
     void ToolDropDown(wxAuiToolBarEvent& event, int toolId, wxMenu* menu,
                       void (ZDFrame::*command)(wxCommandEvent&));
+    // Pops a drop-down tool's menu up below the tool.
+    void PopupToolMenu(int toolId, wxMenu* menu);
+    // A press on the tool bar: on the arrow of the greyed Save tool, the
+    // Save menu pops up all the same.
+    void OnToolbarLeftDown(wxMouseEvent& event);
 
     // --- ZDWorksheetDraw.cpp ----------------------------------------------
     // Builds the face of a block at a layout size (the face is 6 pixels

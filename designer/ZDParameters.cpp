@@ -221,6 +221,7 @@ void ZDFrame::SaveParameter(size_t i, bool propagate)
     if (!changed)
         return;
     SharedParams.PropagateGlobal(&Root, key, text, shared->qualifier, qualifierValue);
+    History().NoteChange();
     // Blocks that took the value show it on their faces.
     for (Block* block = Root.m_next; block; block = block->m_next)
         UpdateBitmapTree(block);
@@ -275,9 +276,12 @@ int ZDFrame::CheckBlockParameters(Block* head)
 
 void ZDFrame::OnPropertyChanged(wxPropertyGridEvent& WXUNUSED(event))
 {
+    const wxArrayString before = FocusBlock ? FocusBlock->m_params : wxArrayString();
     SaveParameters(false);
     if (!FocusBlock)
         return;
+    if (FocusBlock->m_params != before)
+        History().NoteChange();
     FocusBlock->m_warning.clear();
     UpdateBitmapParams(FocusBlock);
     UpdateFocusMark();

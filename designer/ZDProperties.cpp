@@ -2,6 +2,7 @@
 // the project's audio tracks.
 #include "ZDFrame.h"
 
+#include "KeyboardFocus.h"
 #include "OutsidePrograms.h"
 #include "ZDApp.h"
 #include "ZDPropertiesAudio.h"
@@ -11,6 +12,8 @@
 
 void ZDFrame::OnProperties(wxCommandEvent& WXUNUSED(event))
 {
+    // After the program or the dialog, the next shortcut works again.
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (!properties_program.empty()) {
         // Only a program installed beside the designer is started.
         const wxString path =

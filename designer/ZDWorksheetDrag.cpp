@@ -248,7 +248,7 @@ void ZDFrame::FlightStep()
     if (!DragBlockData.empty()) {
         // A refused move or copy: back to the state before it began.
         DragBlockData.clear();
-        UndoStep();
+        RestoreSnapshot();
     }
 }
 
@@ -259,7 +259,7 @@ void ZDFrame::CancelDrag()
     const bool restore = !DragBlockData.empty();
     ResetDrag();
     if (restore)
-        UndoStep();
+        RestoreSnapshot();
 }
 
 void ZDFrame::OnDragCaptureLost()

@@ -4,11 +4,10 @@
 
 #include "CodeGen.h"
 #include "DropRules.h"
+#include "KeyboardFocus.h"
 #include "ParamTypes.h"
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
-
-#include <wx/tipwin.h>
 
 namespace {
 
@@ -25,11 +24,8 @@ template <class Editor> bool RunEditor(Editor& editor, wxString& value)
 
 ZDFrame::TipWindowCloser::~TipWindowCloser()
 {
-    if (wxTipWindow* open = *tip) {
-        open->SetTipWindowPtr(nullptr);
-        open->Close();
-        *tip = nullptr;
-    }
+    if (HoverTip* open = *tip)
+        open->Dismiss();
 }
 
 bool ZDFrame::IsDragUnderWay() const
@@ -75,6 +71,9 @@ void ZDFrame::OnPanelMouseEvent(wxMouseEvent& event)
     const wxPoint point = m_worksheet->CalcUnscrolledPosition(event.GetPosition());
 
     if (event.LeftDown()) {
+        // A press ends what the resting mouse asked for: no tip may come
+        // up over the editor it opens, or over anything else.
+        CancelTip();
         // A click while a refused drag flies back would record a snapshot
         // without the moved block, which the flight's end then restores.
         if (IsDragUnderWay())
@@ -105,7 +104,9 @@ void ZDFrame::OnPanelMouseEvent(wxMouseEvent& event)
             m_worksheet->Scroll(start.x, start.y);
             return;
         }
-        if (!IsDragUnderWay() && IsMoveGesture(PressPoint, point))
+        // Only the left button moves blocks; PressPoint is where it went
+        // down.
+        if (!IsDragUnderWay() && event.LeftIsDown() && IsMoveGesture(PressPoint, point))
             StartBlockMove(event.ControlDown(), FramePosition(event));
         return;
     }
@@ -140,6 +141,9 @@ void ZDFrame::EditParameter(Block* block, int index, const wxRect& field)
     const wxString stored = block->GetParam(size_t(index));
     const wxString mask = size_t(index) < tool->pmask.size() ? tool->pmask[index] : wxString();
     const int limit = default_string_size - 1;
+    // A tip coming up over the editor would take the mouse from it.
+    CancelTip();
+    const KeyboardReturn keyboard(this, m_worksheet);
     auto variables = [this] {
         wxArrayString names;
         CollectVariables(Root.m_next, names);
@@ -192,6 +196,8 @@ void ZDFrame::EditParameter(Block* block, int index, const wxRect& field)
     if (!accepted)
         return;
 
+    if (value != block->GetParam(size_t(index)))
+        History().NoteChange();
     block->SetParam(size_t(index), value);
     block->m_warning.clear();
     UpdateBitmapParams(block);
@@ -206,6 +212,7 @@ void ZDFrame::EditParameter(Block* block, int index, const wxRect& field)
 void ZDFrame::OnPanelMiddleDown(wxMouseEvent& event)
 {
     event.Skip();
+    CancelTip();
     PanAnchor = event.GetPosition();
     PanViewStart = m_worksheet->GetViewStart();
 }
@@ -217,15 +224,23 @@ void ZDFrame::OnPanelMiddleUp(wxMouseEvent& event)
     PanViewStart = wxPoint(-1, -1);
 }
 
-void ZDFrame::OnDeleteBlock(wxCommandEvent& WXUNUSED(event))
+void ZDFrame::OnDeleteBlock(wxCommandEvent& event)
 {
+    // In a text field the key deletes a character: left unhandled, the
+    // toolkit hands it on to the field.
+    if (IsTextEntryWindow(FindFocus())) {
+        event.Skip();
+        return;
+    }
     // During a drag the moved block is out of the tree and its snapshot
     // must stay the last one.
     if (IsDragUnderWay() || !FocusBlock)
         return;
+    CancelTip();
     Block* block = FocusBlock;
     SetBlockFocus(nullptr, true);
     RemoveBlock(block);
+    History().NoteChange();
     m_worksheet->Refresh();
     Update();
 }
@@ -249,6 +264,8 @@ void ZDFrame::OnTimer(wxTimerEvent& WXUNUSED(event))
         if (SavedSash[1] > 50)
             m_splitterPalette->SetSashPosition(SavedSash[1], true);
     }
+    if (TipWindow)
+        TipWindow->DismissIfMouseLeft(wxGetMousePosition());
     if (TipDelay > 0 && --TipDelay == 0)
         ShowMessage(TipText, 0, TipWidth);
 }
@@ -261,20 +278,33 @@ void ZDFrame::ShowMessage(const wxString& text, int delay, int width)
         TipDelay = delay;
         return;
     }
-    if (TipWindow) {
-        TipWindow->SetTipWindowPtr(nullptr);
-        TipWindow->Close();
-        TipWindow = nullptr;
-    }
+    if (TipWindow)
+        TipWindow->Dismiss();
     if (!text.empty()) {
         const wxPoint mouse = wxGetMousePosition();
-        wxRect bounds(mouse.x - 100, mouse.y - 100, 200, 200);
-        // Owned by the main window: a tip that takes the focus as a child of
-        // the scrolled worksheet would scroll the worksheet to show it.
-        TipWindow = new wxTipWindow(this, text, width, &TipWindow, &bounds);
+        const wxRect bounds(mouse.x - 100, mouse.y - 100, 200, 200);
+        // Owned by the main window, not by the scrolled worksheet, which
+        // would scroll to show a child reaching past its edge.
+        TipWindow = new HoverTip(this, text, width, &TipWindow, bounds);
     }
     TipDelay = 0;
     TipText.clear();
+}
+
+void ZDFrame::CancelTip()
+{
+    ShowMessage(wxEmptyString, 0, 0);
+}
+
+void ZDFrame::OnWorksheetMouseAside(wxMouseEvent& event)
+{
+    event.Skip();
+    // A window over the sheet (the drag picture, an editor) takes the mouse
+    // without it leaving the sheet.
+    if (event.Leaving() &&
+        m_worksheet->GetScreenRect().Contains(m_worksheet->ClientToScreen(event.GetPosition())))
+        return;
+    CancelTip();
 }
 
 void ZDFrame::ResetDrag()

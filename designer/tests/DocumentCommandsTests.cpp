@@ -34,7 +34,7 @@ TEST_F(NewCommand, WithOneTargetStartsAnEmptyScriptAndKeepsTheProject)
     frame->create_playlist = false;
     frame->script_path = JoinPath(root, "old.vsk");
     frame->InfoText()->ChangeValue("notes");
-    frame->ResetUndo(Sheet());
+    frame->History().Reset(Sheet());
 
     EXPECT_NO_DIALOG(Command(wxID_NEW));
     EXPECT_EQ(frame->target_model, "M2255");
@@ -55,7 +55,7 @@ TEST_F(NewCommand, WithTwoTargetsOffersThemStartingAtTheCurrentOne)
 {
     WriteOtherTarget();
     frame->UnSerializeAll(NestedM2255Design(), false);
-    frame->ResetUndo(Sheet());
+    frame->History().Reset(Sheet());
 
     ChoiceSeen seen;
     wxTEST_DIALOG(Command(wxID_NEW), ExpectChoice(1, &seen));
@@ -102,7 +102,7 @@ TEST_F(NewCommand, TheSavePromptDecides)
     const wxString path = JoinPath(root, "prompt.vsk");
     auto prepare = [&](const wxString& scriptPath) {
         frame->UnSerializeAll(NestedM2255Design(), false);
-        frame->ResetUndo(wxString());
+        frame->History().Reset(wxString());
         frame->script_path = scriptPath;
         FocusFirstBlock();
     };
@@ -185,9 +185,13 @@ TEST_F(OpenCommand, ScriptOfTheCurrentTarget)
     EXPECT_EQ(frame->script_folder, folder);
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
     EXPECT_EQ(Status(), "Opened script");
-    // The first snapshot is the design text as the file holds it, without
-    // its model line.
-    EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{NestedM2255Design() + audio});
+    // The first snapshot is the sheet as the file rebuilt it: no model
+    // line, no audio lines, so that a snapshot of the unchanged sheet adds
+    // no step that Undo would show unchanged.
+    EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{NestedM2255Design()});
+    FocusFirstBlock();
+    frame->SetBlockFocus(nullptr, true);
+    EXPECT_EQ(frame->undolist.size(), 1u);
     EXPECT_EQ(frame->undo_index, 1);
     EXPECT_FALSE(frame->IsUnsaved());
 }
@@ -262,7 +266,7 @@ TEST_F(OpenCommand, FilesThatCannotBeOpenedLeaveAnEmptyScriptWithoutFile)
         frame->UnSerializeAll(NestedM2255Design(), false);
         frame->script_path = previous;
         WriteBytes(previous, "previous bytes");
-        frame->ResetUndo(Sheet());
+        frame->History().Reset(Sheet());
         const wxString path = JoinPath(folder, c.name);
         if (c.model)
             WriteScriptByHand(path, c.model, "notes", NestedM2255Design());
@@ -327,7 +331,7 @@ TEST_F(OpenCommand, BlocksOfMissingToolsAreLeftOutAndCounted)
         EXPECT_EQ(frame->script_path, path);
         // Nothing changed on the sheet since the file was read: closing
         // leaves the file as it is.
-        EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{c.design});
+        EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{c.kept});
         EXPECT_FALSE(frame->IsUnsaved());
     }
 }
@@ -419,7 +423,7 @@ TEST_F(OpenCommand, CancelledDialogChangesNothing)
     frame->UnSerializeAll(NestedM2255Design(), false);
     frame->script_path = JoinPath(folder, "current.vsk");
     frame->InfoText()->ChangeValue("notes");
-    frame->ResetUndo(Sheet());
+    frame->History().Reset(Sheet());
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString()));
     EXPECT_EQ(Sheet(), NestedM2255Design());
     EXPECT_EQ(frame->script_path, JoinPath(folder, "current.vsk"));

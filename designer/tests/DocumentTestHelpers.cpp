@@ -30,6 +30,16 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
     return wxID_OK;
 }
 
+std::string ToolStates(ZDFrame* frame)
+{
+    wxUpdateUIEvent update(wxID_SAVE);
+    frame->OnUpdateUI(update);
+    std::string states;
+    for (int id : {wxID_SAVE, wxID_UNDO, wxID_REDO})
+        states += frame->m_toolbar->GetToolEnabled(id) ? '1' : '0';
+    return states;
+}
+
 void ScreenshotIfAsked(wxWindow* window, const wxString& name)
 {
     wxString shot;

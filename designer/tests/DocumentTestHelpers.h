@@ -53,6 +53,10 @@ private:
 // as "<DESIGNER_SCREENSHOT>-<name>.png", for looking at it.
 void ScreenshotIfAsked(wxWindow* window, const wxString& name);
 
+// The Save, Undo and Redo tools after an update-UI request, '1' for an
+// enabled tool: "110" is Save and Undo enabled, Redo greyed.
+std::string ToolStates(ZDFrame* frame);
+
 // A script file as the designer writes it, reduced to what reading needs:
 // the header naming the file, the description, and the design block.
 void WriteScriptByHand(const wxString& path, const wxString& model,

@@ -183,6 +183,51 @@ TEST_F(SaveDropDown, RealClicksOnBothParts)
     EXPECT_EQ(recording->popped, frame->SaveMenu.get());
 }
 
+// Save as stays reachable while Save is greyed (nothing to save): the
+// greyed tool's arrow pops up the Save menu, whose "Save as..." runs, while
+// its main part does nothing; Ctrl+Shift+S runs Save as too.
+TEST_F(SaveDropDown, SaveAsWhileSaveIsGreyed)
+{
+    frame->Show();
+    frame->Raise();
+    Flush();
+    wxYield();
+    ASSERT_EQ(ToolStates(frame), "000");
+    const wxRect rect = frame->m_toolbar->GetToolRect(wxID_SAVE);
+    wxUIActionSimulator sim;
+    auto click = [&](int x) {
+        sim.MouseMove(frame->m_toolbar->ClientToScreen(wxPoint(x, rect.y + rect.height / 2)));
+        wxYield();
+        sim.MouseClick();
+        wxYield();
+        Flush();
+    };
+    click(rect.x + rect.height / 2);
+    EXPECT_EQ(recording->saves, 0);
+    EXPECT_EQ(recording->popped, nullptr);
+    click(rect.GetRight() - 3);
+    EXPECT_EQ(recording->popped, frame->SaveMenu.get());
+    EXPECT_EQ(recording->at, frame->m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1));
+
+    FileDialogSeen seen;
+    recording->choose = wxID_SAVEAS;
+    wxTEST_DIALOG(click(rect.GetRight() - 3), ExpectFileDialog(wxString(), &seen));
+    EXPECT_EQ(seen.message, "Save Script");
+    recording->choose = 0;
+
+    seen = FileDialogSeen();
+    wxTEST_DIALOG(
+        {
+            sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
+            for (int i = 0; i < 4; ++i)
+                wxYield();
+        },
+        ExpectFileDialog(wxString(), &seen));
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.message, "Save Script");
+    EXPECT_EQ(recording->saves, 0);
+}
+
 // The About box: collects its texts (and takes a picture when asked).
 class ExpectAbout : public wxExpectModalBase<wxGenericAboutDialog, ExpectAbout> {
 public:

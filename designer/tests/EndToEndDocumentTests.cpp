@@ -159,7 +159,7 @@ TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
 
 // Each change is followed by a click that moves the focus, which is when a
 // change enters the undo list; Undo then walks back through every state and
-// Redo forward again.
+// Redo forward again, each press showing another state.
 TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
 {
     std::vector<wxString> states{Design()};
@@ -209,20 +209,69 @@ TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
 
     const size_t last = states.size() - 1;
     ASSERT_EQ(frame->undolist.size(), states.size());
-    // The first Undo shows the last state (it discards what changed since),
-    // then each Undo one state further back.
-    for (size_t i = last + 1; i-- > 0;) {
+    // Each Undo shows the state before the shown one, each Redo the one
+    // after; the tools are enabled exactly while a press changes the sheet.
+    for (size_t i = last; i > 0; --i) {
+        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
         Command(wxID_UNDO);
-        EXPECT_EQ(Design(), states[i]) << "undo to state " << i;
+        EXPECT_EQ(Design(), states[i - 1]) << "undo to state " << i - 1;
         EXPECT_EQ(StatusText(), "Recent action undone");
     }
-    for (size_t i = 0; i <= last; ++i) {
+    EXPECT_EQ(ToolStates(frame).substr(1), "01");
+    Command(wxID_UNDO);
+    EXPECT_EQ(Design(), states[0]);
+    EXPECT_EQ(StatusText(), "");
+    for (size_t i = 1; i <= last; ++i) {
         Command(wxID_REDO);
         EXPECT_EQ(Design(), states[i]) << "redo to state " << i;
     }
+    EXPECT_EQ(ToolStates(frame).substr(1), "10");
     EXPECT_EQ(frame->undo_index, int(frame->undolist.size()));
     // What the sheet shows is the tree as it was before the walk.
     Screenshot("e2e-after-redo");
+}
+
+// Changes that the list records only at the next focus change, an edit in
+// place and a deletion, are taken back by Ctrl+Z at once and brought back by
+// Ctrl+Y; each key press changes the sheet, and the Undo and Redo tools are
+// enabled exactly while their keys would.
+TEST_F(DocumentEndToEnd, CtrlZTakesBackEditsAndDeletionsNotYetRecorded)
+{
+    std::vector<wxString> states{Design()};
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    states.push_back(Design());
+    Block* wait = DropInto("action", "wait", press);
+    states.push_back(Design());
+    // No click follows these two.
+    EditInPlace(wait, 0, "700");
+    ASSERT_EQ(wait->GetParam(0), "700");
+    states.push_back(Design());
+    frame->m_worksheet->SetFocus();
+    Settle();
+    sim.Char(WXK_DELETE);
+    Settle();
+    ASSERT_TRUE(Children(press).empty());
+    states.push_back(Design());
+
+    auto key = [this](int modifiersKey) {
+        sim.Char(modifiersKey, wxMOD_CONTROL);
+        Settle();
+    };
+    const size_t last = states.size() - 1;
+    for (size_t i = last; i > 0; --i) {
+        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
+        key('z');
+        EXPECT_EQ(Design(), states[i - 1]) << "Ctrl+Z to state " << i - 1;
+    }
+    EXPECT_EQ(ToolStates(frame).substr(1), "01");
+    key('z');
+    EXPECT_EQ(Design(), states[0]);
+    for (size_t i = 1; i <= last; ++i) {
+        key('y');
+        EXPECT_EQ(Design(), states[i]) << "Ctrl+Y to state " << i;
+    }
+    EXPECT_EQ(ToolStates(frame).substr(1), "10");
 }
 
 } // namespace

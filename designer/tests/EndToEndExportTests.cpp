@@ -217,4 +217,27 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
     Screenshot("e2e-text-compared");
 }
 
+// After a Build & Export the main window has the keyboard again: F7
+// pressed three times after one click exports three times.
+TEST_F(ExportEndToEnd, F7ThreeTimesInARowExportsThreeTimes)
+{
+    DragTool("event", "press", wxPoint(48, 48));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    DragTool("action", "key", wxPoint(56, 72));
+    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
+    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
+    frame->script_path = script;
+
+    ClickAt(Screen(wxPoint(400, 300)));
+    for (int i = 1; i <= 3; ++i) {
+        frame->SetStatusText(wxString(), 0);
+        sim.Char(WXK_F7);
+        EXPECT_TRUE(WaitFor([this] { return !StatusText().empty(); }, 20000))
+            << "export " << i << " did not run";
+        Settle();
+        EXPECT_EQ(StatusText(), "Script was successfully exported") << i;
+    }
+    EXPECT_EQ(DongleState()["active"], "1");
+}
+
 } // namespace

@@ -136,4 +136,25 @@ TEST_F(SheetEndToEnd, CommandsWaitForTheDrop)
     EXPECT_EQ(Children(release)[0]->m_tool, Tool("action", "wait"));
 }
 
+// A click on a field right after the mouse came onto it: the field's tip,
+// still pending then, never comes up over the editor (it would take the
+// keyboard and the mouse from it), and what is typed goes into the editor.
+TEST_F(SheetEndToEnd, AQuickClickOnAFieldGetsNoTipOverItsEditor)
+{
+    Block* wait = Children(TopLevel()[0])[0];
+    bool tipSeen = false;
+    ASSERT_TRUE(EditField(wait, 0, [&](wxDialog*) {
+        // Longer than the tip's delay.
+        tipSeen = WaitFor([this] { return frame->TipWindow != nullptr; }, 1200);
+        Screenshot("quick-click-editor");
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("700");
+        sim.Char(WXK_RETURN);
+    }));
+    EXPECT_FALSE(tipSeen);
+    EXPECT_EQ(frame->TipWindow, nullptr);
+    EXPECT_EQ(frame->TipDelay, 0);
+    EXPECT_EQ(wait->GetParam(0), "700");
+}
+
 } // namespace

@@ -344,6 +344,8 @@ TEST_F(ExportToDongle, TransferProblemsAreReported)
 struct NoticeSeen {
     bool seen = false;
     bool frameEnabled = true;
+    bool noticeEnabled = false; // a disabled notice is drawn greyed
+    bool textsEnabled = false;
     wxArrayString texts;  // the labels as shown, top to bottom
     bool allFit = true;   // every label has room for its text
     wxColour background;
@@ -357,10 +359,13 @@ void LookAtNotice(ZDFrame* frame, NoticeSeen* seen)
     wxWindow* panel = notice->GetChildren().front();
     seen->seen = true;
     seen->frameEnabled = frame->IsEnabled();
+    seen->noticeEnabled = notice->IsEnabled();
+    seen->textsEnabled = true;
     seen->background = panel->GetBackgroundColour();
     for (wxWindow* child : panel->GetChildren()) {
         if (auto* text = dynamic_cast<wxStaticText*>(child)) {
             seen->texts.Add(text->GetLabel());
+            seen->textsEnabled = seen->textsEnabled && text->IsEnabled();
             const wxSize best = text->GetBestSize(), size = text->GetSize();
             seen->allFit = seen->allFit && size.x >= best.x && size.y >= best.y;
         }
@@ -380,6 +385,8 @@ TEST_F(ExportToDongle, ABusyNoticeShowsWhileTheCompilerRuns)
     EXPECT_NO_DIALOG(RunExport());
     ASSERT_TRUE(seen.seen);
     EXPECT_FALSE(seen.frameEnabled);
+    EXPECT_TRUE(seen.noticeEnabled);
+    EXPECT_TRUE(seen.textsEnabled);
     ASSERT_EQ(seen.texts.size(), 2u);
     EXPECT_EQ(seen.texts[0].ToStdString(), "Building A rather long script name & more");
     EXPECT_EQ(seen.texts[1].ToStdString(), "Please wait...");

@@ -278,6 +278,51 @@ TEST_F(ProjectDialog, RealClicksSelectRows)
     EXPECT_EQ(Buttons(dialog), "UdR");
 }
 
+// Typing a path into the picker's text field adds no track, however many
+// of its prefixes name something; Enter adds it once it names an existing
+// file, and the dialog stays open.
+TEST_F(ProjectDialog, ATypedPathIsAddedOnlyByEnterOnAnExistingFile)
+{
+    const wxString track = JoinPath(root, "typed.mp3");
+    WriteBytes(track, "ID3");
+    const wxArrayString before = Rows(dialog);
+    dialog->Show();
+    dialog->Raise();
+    Flush();
+    wxYield();
+    wxTextCtrl* text = dialog->m_filePicker->GetTextCtrl();
+    ASSERT_NE(text, nullptr);
+    text->SetFocus();
+    wxYield();
+    ASSERT_EQ(wxWindow::FindFocus(), text);
+    wxUIActionSimulator sim;
+    auto settle = [] {
+        for (int i = 0; i < 4; ++i)
+            wxYield();
+    };
+
+    sim.Text((track + "x").utf8_str());
+    settle();
+    EXPECT_EQ(text->GetValue(), track + "x");
+    EXPECT_EQ(Rows(dialog), before);
+    sim.Char(WXK_RETURN); // no such file
+    settle();
+    EXPECT_EQ(Rows(dialog), before);
+    EXPECT_TRUE(dialog->IsShown());
+
+    sim.Char(WXK_BACK);
+    settle();
+    EXPECT_EQ(text->GetValue(), track);
+    EXPECT_EQ(Rows(dialog), before);
+    sim.Char(WXK_RETURN);
+    settle();
+    wxArrayString after = before;
+    after.Add(track);
+    EXPECT_EQ(Rows(dialog), after);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->m_filePicker->GetPath(), track);
+}
+
 // ---------------------------------------------------------------------
 // The command
 

@@ -475,8 +475,10 @@ TEST_F(Reopen, LastScriptComesBack)
     EXPECT_EQ(frame->script_path, path);
     EXPECT_EQ(frame->InfoText()->GetValue(), "My notes");
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
-    // The first snapshot is the design text as the file holds it.
-    EXPECT_EQ(frame->undolist, wxArrayString(1, frame->SplitTargetLine(ReadScript(path))));
+    // The first snapshot is the sheet as the file rebuilt it, so that a
+    // snapshot of the unchanged sheet adds no step.
+    wxString sheet;
+    EXPECT_EQ(frame->undolist, wxArrayString(1, frame->SerializeAll(sheet, false)));
     EXPECT_FALSE(frame->IsUnsaved());
 }
 

@@ -26,16 +26,7 @@ protected:
         return block;
     }
 
-    // The three tools' states after an update-UI request: Save, Undo, Redo.
-    std::string Tools()
-    {
-        wxUpdateUIEvent update(wxID_SAVE);
-        frame->OnUpdateUI(update);
-        std::string states;
-        for (int id : {wxID_SAVE, wxID_UNDO, wxID_REDO})
-            states += frame->m_toolbar->GetToolEnabled(id) ? '1' : '0';
-        return states;
-    }
+    std::string Tools() { return ToolStates(frame); }
 };
 
 TEST_F(UndoCommands, UndoAndRedoWalkTheSnapshots)
@@ -44,75 +35,115 @@ TEST_F(UndoCommands, UndoAndRedoWalkTheSnapshots)
     frame->InfoText()->ChangeValue("notes");
     DropBeep(40, 30);
     const wxString one = Sheet();
-    ASSERT_EQ(frame->undolist.size(), 2u);
-    EXPECT_EQ(frame->undolist[1], one);
-    EXPECT_EQ(frame->undo_index, 2);
+    DropBeep(40, 200);
+    const wxString two = Sheet();
+    ASSERT_EQ(frame->undolist.size(), 3u);
+    EXPECT_EQ(frame->undolist[2], two);
+    EXPECT_EQ(frame->undo_index, 3);
     EXPECT_EQ(Tools(), "110");
 
-    // The first Undo shows the same block again and takes the focus away.
+    // Each Undo shows the state before the shown one and takes the focus
+    // away.
     Command(wxID_UNDO);
     EXPECT_EQ(Sheet(), one);
     EXPECT_EQ(frame->FocusBlock, nullptr);
     EXPECT_EQ(Status(), "Recent action undone");
-    EXPECT_EQ(frame->undo_index, 1);
-    EXPECT_EQ(Tools(), "001");
-
-    // Ctrl+Z at position 1 still works: the empty sheet of the new script.
+    EXPECT_EQ(frame->undo_index, 2);
+    EXPECT_EQ(Tools(), "111");
     Command(wxID_UNDO);
     EXPECT_EQ(Sheet(), "");
-    EXPECT_EQ(frame->undo_index, 0);
-    EXPECT_EQ(Tools(), "101");
+    EXPECT_EQ(frame->undo_index, 1);
+    EXPECT_EQ(Tools(), "001"); // the saved empty script, Undo greyed
 
+    // Nothing before the first state: the sheet stays, the status goes.
     frame->SetStatusText("old text");
     Command(wxID_UNDO);
-    EXPECT_EQ(frame->undo_index, 0);
-    EXPECT_EQ(Status(), "");
-
-    // Redo right after Undo shows the same entry; the next moves on.
-    Command(wxID_REDO);
     EXPECT_EQ(Sheet(), "");
     EXPECT_EQ(frame->undo_index, 1);
-    EXPECT_EQ(Status(), "Recently \"undone\" action re-done");
+    EXPECT_EQ(Status(), "");
+
+    // Each Redo shows the state after the shown one.
     Command(wxID_REDO);
     EXPECT_EQ(Sheet(), one);
     EXPECT_EQ(frame->undo_index, 2);
+    EXPECT_EQ(Status(), "Recently \"undone\" action re-done");
+    EXPECT_EQ(Tools(), "111");
+    Command(wxID_REDO);
+    EXPECT_EQ(Sheet(), two);
+    EXPECT_EQ(frame->undo_index, 3);
     EXPECT_EQ(Tools(), "110");
     frame->SetStatusText("old text");
     Command(wxID_REDO);
     EXPECT_EQ(Status(), "");
-    EXPECT_EQ(frame->undo_index, 2);
+    EXPECT_EQ(frame->undo_index, 3);
 
     // The Info text and the project's tracks are no part of the snapshots.
     EXPECT_EQ(frame->InfoText()->GetValue(), "notes");
     ASSERT_EQ(frame->audio_tracks.size(), 1u);
 }
 
-TEST_F(UndoCommands, UndoDiscardsChangesSinceTheLastSnapshot)
+// A change made since the shown state without a snapshot (a value typed
+// into the grid or an editor, a deletion) is recorded by Undo first: Undo
+// takes it back, Redo brings it back.
+TEST_F(UndoCommands, UndoTakesBackAChangeNotYetRecorded)
 {
     Block* block = DropBeep(40, 30);
     const wxString dropped = Sheet();
     const wxString droppedValue = block->GetParam(0);
-    // A value typed into the grid is not yet in the list.
+    ASSERT_NE(droppedValue, "440");
+    // As an accepted editor stores it: the grid shows the new value.
     block->SetParam(0, "440");
+    frame->History().NoteChange();
+    frame->RefreshParameters();
+    const wxString edited = Sheet();
+    // Redo would lose the edit: greyed, and Ctrl+Y changes nothing.
+    EXPECT_EQ(Tools(), "110");
+    Command(wxID_REDO);
+    EXPECT_EQ(Sheet(), edited);
+
     Command(wxID_UNDO);
     EXPECT_EQ(Sheet(), dropped);
     EXPECT_EQ(frame->Root.m_next->GetParam(0), droppedValue);
+    EXPECT_EQ(Tools(), "111");
+    Command(wxID_REDO);
+    EXPECT_EQ(Sheet(), edited);
+
+    // At the first state too: a new script's sheet changed without a
+    // snapshot can be undone.
+    frame->History().Reset(Sheet());
+    EXPECT_EQ(Tools(), "000");
+    frame->SetBlockFocus(frame->Root.m_next, true);
+    wxCommandEvent del(wxEVT_MENU, ID_DELETE_BLOCK);
+    frame->OnDeleteBlock(del);
+    EXPECT_EQ(Sheet(), "");
+    EXPECT_EQ(Tools(), "110");
+    Command(wxID_UNDO);
+    EXPECT_EQ(Sheet(), edited);
+    EXPECT_EQ(Tools(), "001");
+    Command(wxID_REDO);
+    EXPECT_EQ(Sheet(), "");
 }
 
 TEST_F(UndoCommands, NewSnapshotAfterUndoKeepsTheScriptUnsaved)
 {
     DropBeep(40, 30);
+    DropBeep(40, 200);
     Command(wxID_UNDO);
     Command(wxID_UNDO);
-    EXPECT_FALSE(frame->modified);
-    // A new block at position 0: the redo tail goes and cannot come back,
-    // so the script counts as changed although the position is the saved
-    // one again.
-    DropBeep(200, 30);
     EXPECT_EQ(frame->undo_index, 1);
+    EXPECT_FALSE(frame->modified);
+    // A new block on the empty sheet: the redo tail goes and cannot come
+    // back, so the script counts as changed although nothing is left to
+    // undo back to the saved position.
+    DropBeep(200, 30);
+    EXPECT_EQ(frame->undolist.size(), 2u);
+    EXPECT_EQ(frame->undo_index, 2);
     EXPECT_EQ(frame->saved_index, 1);
     EXPECT_TRUE(frame->modified);
-    EXPECT_EQ(Tools(), "100");
+    EXPECT_EQ(Tools(), "110");
+    Command(wxID_UNDO);
+    EXPECT_EQ(Sheet(), "");
+    EXPECT_EQ(Tools(), "101");
 }
 
 TEST_F(UndoCommands, SavingMovesOnlyTheSavedPosition)

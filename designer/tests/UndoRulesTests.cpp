@@ -17,13 +17,15 @@ struct UndoState {
     int index = 1;
     int saved = 1;
     bool modified = false;
-    UndoHistory history{entries, index, saved, modified};
+    bool unrecorded = false;
+    UndoHistory history{entries, index, saved, modified, unrecorded};
 };
 
 // Runs blank-separated operations: "r<text>" records a snapshot (an empty
-// text after r is the empty snapshot), "u" steps back, "d" steps forward,
-// "s" marks saved, "z<text>" resets. Returns the entries shown by u and d,
-// joined by '|', with '-' for a step that did nothing.
+// text after r is the empty snapshot), "c" notes a change without one, "u"
+// steps back, "d" steps forward, "t" restores the shown entry, "s" marks
+// saved, "z<text>" resets. Returns the entries shown by u, d and t, joined
+// by '|', with '-' for a step that did nothing.
 std::string RunOps(UndoState& s, const std::string& ops)
 {
     std::string shown;
@@ -40,11 +42,15 @@ std::string RunOps(UndoState& s, const std::string& ops)
         wxString entry;
         switch (op[0]) {
         case 'r': s.history.Record(arg); break;
+        case 'c': s.history.NoteChange(); break;
         case 'z': s.history.Reset(arg); break;
         case 's': s.history.MarkSaved(); break;
         case 'u':
-        case 'd': {
-            const bool moved = op[0] == 'u' ? s.history.StepBack(entry) : s.history.StepForward(entry);
+        case 'd':
+        case 't': {
+            const bool moved = op[0] == 'u'   ? s.history.StepBack(entry)
+                               : op[0] == 'd' ? s.history.StepForward(entry)
+                                              : s.history.Restore(entry);
             if (!shown.empty())
                 shown += '|';
             shown += moved ? (entry.empty() ? std::string("<empty>") : entry.ToStdString()) : "-";
@@ -66,6 +72,9 @@ std::vector<std::string> Entries(const UndoState& s)
 
 enum { S = UndoHistory::TOOL_SAVE, U = UndoHistory::TOOL_UNDO, R = UndoHistory::TOOL_REDO };
 
+// The position names the entry the sheet shows: every Undo and Redo shows
+// another entry, and the Undo and Redo bits are set exactly when a step
+// would.
 TEST(UndoRules, OperationTable)
 {
     struct Case {
@@ -83,30 +92,46 @@ TEST(UndoRules, OperationTable)
         // Focusing without changing anything records nothing.
         {"rA rA", {"", "A"}, 2, 1, false, S | U, ""},
         {"rA rB", {"", "A", "B"}, 3, 1, false, S | U, ""},
-        // Undo shows the entry at the position (the same state first), then
-        // the one before; back at the saved position the script is saved.
-        {"rA rB u", {"", "A", "B"}, 2, 1, false, S | U | R, "B"},
-        {"rA rB u u", {"", "A", "B"}, 1, 1, false, R, "B|A"},
-        // Undo works down to position 0 (the tool is off below 2); a further
-        // Undo does nothing.
-        {"rA u u", {"", "A"}, 0, 1, false, S | R, "A|<empty>"},
-        {"rA u u u", {"", "A"}, 0, 1, false, S | R, "A|<empty>|-"},
-        // Redo right after Undo shows the same entry; a second one moves on.
-        {"rA rB u u d", {"", "A", "B"}, 2, 1, false, S | U | R, "B|A|A"},
-        {"rA rB u u d d", {"", "A", "B"}, 3, 1, false, S | U, "B|A|A|B"},
+        // Undo shows the entry before the shown one; back at the saved
+        // position the script is saved.
+        {"rA rB u", {"", "A", "B"}, 2, 1, false, S | U | R, "A"},
+        {"rA rB u u", {"", "A", "B"}, 1, 1, false, R, "A|<empty>"},
+        // At the first entry Undo does nothing.
+        {"rA u u", {"", "A"}, 1, 1, false, R, "<empty>|-"},
+        // Redo shows the entry after the shown one.
+        {"rA rB u u d", {"", "A", "B"}, 2, 1, false, S | U | R, "A|<empty>|A"},
+        {"rA rB u u d d", {"", "A", "B"}, 3, 1, false, S | U, "A|<empty>|A|B"},
         {"rA d", {"", "A"}, 2, 1, false, S | U, "-"},
         // A new snapshot after Undo drops the redo tail and marks the
         // script modified, so it stays unsaved at the saved position.
-        {"rA u u rB", {"B"}, 1, 1, true, S, "A|<empty>"},
-        {"rA rB u u rC", {"", "C"}, 2, 1, true, S | U, "B|A"},
-        // The same state recorded again after Undo still drops the tail.
-        {"rA rB u rB", {"", "A", "B"}, 3, 1, true, S | U, "B"},
+        {"rA u rB", {"", "B"}, 2, 1, true, S | U, "<empty>"},
+        {"rA rB u u rC", {"", "C"}, 2, 1, true, S | U, "A|<empty>"},
+        {"rA u u rB", {"", "B"}, 2, 1, true, S | U, "<empty>|-"},
+        // Recording the shown state again (a click after Undo) keeps the
+        // redo steps.
+        {"rA rB u rA", {"", "A", "B"}, 2, 1, false, S | U | R, "A"},
+        {"rA rB u u r", {"", "A", "B"}, 1, 1, false, R, "A|<empty>"},
+        // A change without a snapshot: unsaved, Undo possible even at the
+        // first entry, Redo not (it would lose the change).
+        {"c", {""}, 1, 1, false, S | U, ""},
+        {"rA rB u c", {"", "A", "B"}, 2, 1, false, S | U, "A"},
+        {"rA rB u c d", {"", "A", "B"}, 2, 1, false, S | U, "A|-"},
+        // Undo records such a change first, so the step back shows the
+        // state before it and Redo brings it back.
+        {"rA c rX u", {"", "A", "X"}, 2, 1, false, S | U | R, "A"},
+        {"rA c rX u d", {"", "A", "X"}, 3, 1, false, S | U, "A|X"},
+        {"c r u", {""}, 1, 1, false, 0, "-"},
+        {"rA rB u c rX u", {"", "A", "X"}, 2, 1, true, S | U | R, "A|A"},
+        // A refused block move puts the shown entry back.
+        {"rA c t", {"", "A"}, 2, 1, false, S | U, "A"},
+        {"rA rB u t", {"", "A", "B"}, 2, 1, false, S | U | R, "A|A"},
         // Saving moves only the saved position; undoing from there unsaves.
         {"rA s", {"", "A"}, 2, 2, false, U, ""},
-        {"rA s u", {"", "A"}, 1, 2, false, S | R, "A"},
-        {"rA u rB s", {"", "B"}, 2, 2, false, U, "A"},
+        {"rA s u", {"", "A"}, 1, 2, false, S | R, "<empty>"},
+        {"rA s u d", {"", "A"}, 2, 2, false, U, "<empty>|A"},
+        {"rA u rB s", {"", "B"}, 2, 2, false, U, "<empty>"},
         // Reset forgets everything.
-        {"rA u rB zX", {"X"}, 1, 1, false, 0, "A"},
+        {"rA u rB c zX", {"X"}, 1, 1, false, 0, "<empty>"},
     };
     for (const Case& c : cases) {
         UndoState s;
@@ -145,7 +170,7 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     while (s.history.StepBack(entry)) {
         EXPECT_TRUE(s.history.IsUnsaved());
     }
-    EXPECT_EQ(s.index, 0);
+    EXPECT_EQ(s.index, 1);
     EXPECT_EQ(entry, "3");
     s.history.MarkSaved();
     EXPECT_FALSE(s.history.IsUnsaved());

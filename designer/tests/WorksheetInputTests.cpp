@@ -9,6 +9,7 @@
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -725,6 +726,103 @@ TEST_F(WorksheetInput, HoverTipsExplainBlocksOnceTheMouseRests)
     EXPECT_EQ(frame->TipDelay, 0);
     Tick(6);
     EXPECT_EQ(frame->TipWindow, nullptr);
+}
+
+// Whatever the user does next ends the tip of the resting mouse, the one
+// still pending and one already shown: a press on the sheet (on a field it
+// opens an editor), leaving the sheet, Delete, Undo, Redo and a block move.
+TEST_F(WorksheetInput, TipsGoWhenTheUserActsElsewhere)
+{
+    auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    };
+    auto mouse = [this](wxEventType type, const wxPoint& sheet, int buttons) {
+        wxMouseEvent event = SheetEvent(type, sheet, buttons);
+        if (type == wxEVT_LEFT_DOWN)
+            frame->OnPanelMouseEvent(event);
+        else if (type == wxEVT_MIDDLE_DOWN)
+            frame->OnPanelMiddleDown(event);
+        else
+            frame->OnWorksheetMouseAside(event);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"left press", [&] { mouse(wxEVT_LEFT_DOWN, wxPoint(300, 300), 1); }},
+        {"press on a field",
+         [&] {
+             Block* wait = Children(TopLevel()[0])[0];
+             EditorSeen seen;
+             wxMouseEvent click = SheetEvent(
+                 wxEVT_LEFT_DOWN, AbsolutePosition(wait) + wxPoint(wait->m_tool->paramoffset + 2, 8), 1);
+             wxTEST_DIALOG(frame->OnPanelMouseEvent(click), ExpectEditor(&seen, wxID_CANCEL));
+             EXPECT_EQ(seen.calls, 1);
+         }},
+        {"middle press",
+         [&] {
+             mouse(wxEVT_MIDDLE_DOWN, wxPoint(300, 300), 2);
+             wxMouseEvent up = SheetEvent(wxEVT_MIDDLE_UP, wxPoint(300, 300));
+             frame->OnPanelMiddleUp(up);
+         }},
+        {"right press", [&] { mouse(wxEVT_RIGHT_DOWN, wxPoint(300, 300), 0); }},
+        {"leaving",
+         [&] {
+             const wxRect sheet = frame->m_worksheet->GetClientRect();
+             wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+             leave.SetPosition(wxPoint(sheet.GetRight() + 5, 10));
+             leave.SetEventObject(frame->m_worksheet);
+             frame->OnWorksheetMouseAside(leave);
+         }},
+        {"Delete",
+         [&] {
+             frame->m_worksheet->SetFocus();
+             frame->SetBlockFocus(Children(TopLevel()[0])[0], true);
+             command(ID_DELETE_BLOCK);
+             EXPECT_TRUE(Children(TopLevel()[0]).empty());
+         }},
+        {"Undo", [&] { command(wxID_UNDO); }},
+        {"Redo", [&] { command(wxID_REDO); }},
+        {"move",
+         [&] {
+             StartMove(TopLevel()[1]);
+             EXPECT_TRUE(frame->IsDragUnderWay());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool shown : {false, true}) {
+            LoadTwoEvents();
+            // Undo and Redo have something to show.
+            frame->History().Reset(Design());
+            frame->History().Record(Design() + Line(Tool("event", "boot"), 32, 300, 0));
+            command(wxID_UNDO);
+            wxMouseEvent rest = SheetEvent(wxEVT_MOTION, OnCaption(TopLevel()[0]));
+            if (shown) {
+                frame->OnPanelMouseEvent(rest);
+                Tick(5);
+                ASSERT_NE(frame->TipWindow, nullptr) << c.what;
+            }
+            frame->OnPanelMouseEvent(rest);
+            ASSERT_EQ(frame->TipDelay, 5) << c.what;
+            c.act();
+            EXPECT_EQ(frame->TipDelay, 0) << c.what << (shown ? ", tip shown" : "");
+            EXPECT_EQ(frame->TipWindow, nullptr) << c.what << (shown ? ", tip shown" : "");
+            frame->CancelDrag();
+            Tick(6);
+            EXPECT_EQ(frame->TipWindow, nullptr) << c.what;
+        }
+    }
+    // A leave event for a window over the sheet (the drag picture, an
+    // editor) leaves the tip alone: the mouse is still on the sheet.
+    LoadTwoEvents();
+    wxMouseEvent rest = SheetEvent(wxEVT_MOTION, OnCaption(TopLevel()[0]));
+    frame->OnPanelMouseEvent(rest);
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetPosition(frame->m_worksheet->CalcScrolledPosition(OnCaption(TopLevel()[0])));
+    leave.SetEventObject(frame->m_worksheet);
+    frame->OnWorksheetMouseAside(leave);
+    EXPECT_EQ(frame->TipDelay, 5);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "WorksheetLayout.h"
 
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
 namespace {
 
 class WorksheetMouse : public RealInputWindow {
@@ -180,6 +183,108 @@ TEST_F(WorksheetMouse, ATipLeavesTheViewWhereItIs)
     EXPECT_NE(frame->TipWindow, nullptr);
     EXPECT_EQ(frame->m_worksheet->GetViewStart(), wxPoint(0, 0));
     frame->ShowMessage(wxString(), 0, 0);
+}
+
+// Delete in a text field deletes one character there; the focused block
+// stays, with everything nested in it.
+TEST_F(WorksheetMouse, DeleteInATextFieldEditsTheText)
+{
+    Block* press = TopLevel()[0];
+    Block* wait = Children(press)[0];
+    const wxString before = Design();
+    // The Info text and the grid's editor of the milliseconds of "wait" (a
+    // combo box), each with a block focused and, for the Info text,
+    // without.
+    enum Field { INFO, GRID };
+    struct Case {
+        Field field;
+        Block* focused;
+    } cases[] = {{INFO, press}, {INFO, wait}, {INFO, nullptr}, {GRID, wait}};
+    for (const Case& c : cases) {
+        const char* what = c.field == INFO ? "Info text" : "grid editor";
+        ClickAt(Screen(c.focused ? OnCaption(c.focused) : wxPoint(240, 160)));
+        ASSERT_EQ(frame->FocusBlock, c.focused) << what;
+        wxWindow* field = nullptr;
+        if (c.field == INFO) {
+            frame->m_notebook->SetSelection(4);
+            Settle();
+            field = frame->m_textInfo;
+            ClickAt(field->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        } else {
+            // A click on the value of the first property opens its editor.
+            wxPropertyGrid* grid = frame->m_parameterGrid;
+            wxPGProperty* property = *grid->GetIterator();
+            ASSERT_NE(property, nullptr);
+            const wxRect row = grid->GetPropertyRect(property, property);
+            ClickAt(grid->GetPanel()->ClientToScreen(
+                wxPoint(grid->GetSplitterPosition() + 20, row.y + row.height / 2)));
+            field = grid->GetEditorControl();
+        }
+        auto* text = dynamic_cast<wxTextEntry*>(field);
+        ASSERT_NE(text, nullptr) << what;
+        ASSERT_EQ(wxWindow::FindFocus(), field) << what;
+        text->ChangeValue("abc");
+        text->SetInsertionPoint(0);
+        sim.Char(WXK_DELETE);
+        Settle();
+        EXPECT_EQ(text->GetValue(), "bc") << what;
+        EXPECT_EQ(frame->FocusBlock, c.focused) << what;
+        EXPECT_EQ(Children(press).size(), 1u) << what;
+        text->ChangeValue(c.field == INFO ? wxString() : wxString("500"));
+        frame->m_notebook->SetSelection(0);
+        Settle();
+    }
+    EXPECT_EQ(Design(), before);
+}
+
+// Only the left button moves a block: a drag with the right button after a
+// left click on a block leaves the tree alone, and so does one with the
+// left button after it.
+TEST_F(WorksheetMouse, ARightButtonDragMovesNothing)
+{
+    const wxString before = Design();
+    Block* wait = Children(TopLevel()[0])[0];
+    ClickAt(Screen(OnCaption(wait)));
+    ASSERT_EQ(frame->FocusBlock, wait);
+    Drag(Screen(OnCaption(wait)), Screen(wxPoint(300, 330)), wxMOUSE_BTN_RIGHT);
+    EXPECT_FALSE(frame->IsDragUnderWay());
+    EXPECT_FALSE(frame->HasCapture());
+    EXPECT_EQ(Design(), before);
+    // The next left drag moves the block it starts on, as before.
+    Drag(Screen(OnCaption(wait)), Screen(OnCaption(TopLevel()[1]) + wxPoint(0, 2)));
+    EXPECT_TRUE(Children(TopLevel()[0]).empty());
+    ASSERT_EQ(Children(TopLevel()[1]).size(), 1u);
+}
+
+// A tip takes neither the keyboard nor the mouse: typing goes on into the
+// Info text while one shows, and a click goes where it was aimed.
+TEST_F(WorksheetMouse, ATipTakesNoInput)
+{
+    frame->m_notebook->SetSelection(4);
+    Settle();
+    wxTextCtrl* info = frame->m_textInfo;
+    info->ChangeValue(wxString());
+    ClickAt(info->GetScreenRect().GetPosition() + wxPoint(20, 10));
+    ASSERT_EQ(wxWindow::FindFocus(), info);
+    MoveTo(Screen(OnCaption(TopLevel()[1])));
+    frame->ShowMessage("A tip over the sheet", 0, 200);
+    Settle();
+    ASSERT_NE(frame->TipWindow, nullptr);
+    EXPECT_TRUE(frame->TipWindow->IsShown());
+    sim.Text("typed");
+    Settle();
+    EXPECT_EQ(info->GetValue(), "typed");
+    EXPECT_EQ(wxWindow::FindFocus(), info);
+    Screenshot("tip-while-typing");
+    // Leaving the tip's rectangle closes it on the next tick.
+    MoveTo(Screen(wxPoint(500, 400)));
+    Tick();
+    EXPECT_EQ(frame->TipWindow, nullptr);
+    // A click on the sheet reaches it while a tip shows.
+    frame->ShowMessage("Another tip", 0, 200);
+    ClickAt(Screen(OnCaption(TopLevel()[1])));
+    EXPECT_EQ(frame->FocusBlock, TopLevel()[1]);
+    EXPECT_EQ(frame->TipWindow, nullptr);
 }
 
 } // namespace
