@@ -4,12 +4,16 @@
 // DropRules; this file moves images and blocks.
 #include "ZDFrame.h"
 
+#include "BlockFaces.h"
+
 #include "DesignText.h"
 #include "DropRules.h"
 #include "Images.h"
 #include "WorksheetLayout.h"
 
 #include <wx/dcmemory.h>
+
+#include <algorithm>
 
 wxPoint ZDFrame::FramePosition(const wxMouseEvent& event) const
 {
@@ -56,8 +60,10 @@ void ZDFrame::StartBlockMove(bool copy, const wxPoint& framePosition)
     // restores it.
     SetBlockFocus(nullptr, true);
 
+    // A group too large for one bitmap shows its top part.
     const wxSize size = ::CalcBlockSize(block, true);
-    wxBitmap picture(size.x, size.y + FACE_OVERLAP,
+    wxBitmap picture(std::min(size.x, int(MAX_BITMAP_SIDE)),
+                     std::min(size.y + FACE_OVERLAP, int(MAX_BITMAP_SIDE)),
                      BitmapOf(block->m_tool->dragbmp.get()).IsOk()
                          ? BitmapOf(block->m_tool->dragbmp.get()).GetDepth()
                          : -1);
