@@ -1,7 +1,9 @@
 // Large designs in the blocks designer: opening them, Undo and Redo, a drop,
 // a focus change and a shared-parameter push, each beside its floor.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_designer [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_designer [runs] [--commands]
+//
+// With --commands only the commands are timed.
 //
 // Opening: this program starts itself once per design and run, as the
 // designer starts: its settings name the script, the main window reopens it,
@@ -391,6 +393,7 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--open-child") == 0)
         return RunOpenChild(argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const bool commandsOnly = argc > 2 && std::strcmp(argv[2], "--commands") == 0;
     if (runs < 1 || !std::getenv("DISPLAY")) {
         std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs]\n");
         return 2;
@@ -416,6 +419,8 @@ int main(int argc, char** argv)
     };
     std::printf("Start to worksheet drawn, with the script reopened (median of %d runs):\n", runs);
     for (Case& c : cases) {
+        if (commandsOnly)
+            break;
         std::vector<double> times, memory;
         WriteScriptFile(script, c.design);
         WriteSettings(wxString::FromUTF8(folder), c.design.empty() ? wxString() : script);
@@ -433,9 +438,11 @@ int main(int argc, char** argv)
         std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design), c.seconds * 1e3,
                     c.kilobytes / 1024.0);
     }
+    if (!commandsOnly) {
     std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
                 cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
     std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n", cases[3].seconds / cases[2].seconds);
+    }
 
     WriteSettings(wxString::FromUTF8(folder), wxString());
     ZDFrame* frame = StartDesigner(1, argv, wxString::FromUTF8(folder));

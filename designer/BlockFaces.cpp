@@ -196,16 +196,20 @@ wxBitmap FaceArt::Compose(const wxRect& part) const
         wxMemoryDC dc(bitmap);
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
         if (gc)
-            DrawTexts(*gc, o);
+            DrawTexts(*gc, o, part.width);
     }
     return bitmap;
 }
 
-void FaceArt::DrawTexts(wxGraphicsContext& gc, const wxPoint& o) const
+void FaceArt::DrawTexts(wxGraphicsContext& gc, const wxPoint& o, int width) const
 {
     gc.SetPen(wxPen(*wxBLACK, 1));
     gc.SetBrush(*wxWHITE_BRUSH);
     for (const ParamField& f : m_recipe.fields) {
+        // Fields wholly outside the part are left out.
+        const int left = f.key.empty() ? f.boxX : f.keyX;
+        if (left - 4 > -o.x + width || f.boxX + int(f.width + 0.5) + 8 + 4 < -o.x)
+            continue;
         if (!f.key.empty()) {
             gc.SetFont(m_store->Font(), *wxWHITE);
             gc.DrawText(f.key, o.x + f.keyX, o.y + PARAM_TOP);
@@ -224,10 +228,12 @@ void FaceArt::MakePieces() const
     const wxSize size = Size();
     const FacePieceLimits& limits = FaceLimits();
     const int tile = std::clamp(limits.tileWidth, 1, int(MAX_BITMAP_SIDE));
+    const std::vector<int> columns = ColumnStarts(tile);
     const auto addRows = [&](int top, int rows) {
         rows = std::min(rows, int(MAX_BITMAP_SIDE));
-        for (int x = 0; x < size.x; x += tile) {
-            const wxRect rect(x, top, std::min(tile, size.x - x), rows);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int right = i + 1 < columns.size() ? columns[i + 1] : size.x;
+            const wxRect rect(columns[i], top, right - columns[i], rows);
             m_pieces.push_back({rect, Compose(rect)});
         }
     };
@@ -247,6 +253,30 @@ void FaceArt::MakePieces() const
     m_barTop = barTop;
     m_barBottom = footTop;
     addRows(footTop, size.y - footTop);
+}
+
+std::vector<int> FaceArt::ColumnStarts(int widest) const
+{
+    // Columns end in the gaps between parameter fields where they can: a
+    // text cut at a column's edge could be smoothed differently there.
+    std::vector<int> starts;
+    const int width = m_recipe.size.x;
+    for (int start = 0; start < width;) {
+        starts.push_back(start);
+        int end = start + widest;
+        if (end < width) {
+            int gap = 0;
+            for (const ParamField& f : m_recipe.fields) {
+                const int middle = f.boxX + int(f.width + 0.5) + 8 + 4;
+                if (middle > start && middle <= end)
+                    gap = std::max(gap, middle);
+            }
+            if (gap > start)
+                end = gap;
+        }
+        start = end;
+    }
+    return starts;
 }
 
 void FaceArt::Draw(wxDC& dc, const wxPoint& at, const wxRect& visible) const
@@ -316,6 +346,7 @@ std::shared_ptr<const FaceArt> FaceStore::Find(FaceRecipe recipe)
 
 void FaceStore::Forget()
 {
+    m_aliases.clear();
     m_arts.clear();
     m_added = 0;
     m_columns.clear();
@@ -341,6 +372,22 @@ double FaceStore::TextWidth(const wxString& text) const
         m_widths.clear();
     m_widths.emplace(text, width);
     return width;
+}
+
+wxString FaceStore::Alias(const ToolInfo& tool, int index, const wxString& value) const
+{
+    wxString key;
+    AppendNumber(key, reinterpret_cast<uintptr_t>(&tool));
+    AppendNumber(key, uint64_t(uint32_t(index)));
+    key += value;
+    const auto found = m_aliases.find(key);
+    if (found != m_aliases.end())
+        return found->second;
+    const wxString alias = tool.ValueToAlias(index, value);
+    if (m_aliases.size() > 100000)
+        m_aliases.clear();
+    m_aliases.emplace(key, alias);
+    return alias;
 }
 
 const wxBitmap& FaceStore::BarColumn(const BlockImage* base, int strips) const

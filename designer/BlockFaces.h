@@ -86,8 +86,12 @@ private:
         wxBitmap bitmap;
     };
     void MakePieces() const;
-    void AddColumns(int top, int height) const;
-    void DrawTexts(wxGraphicsContext& gc, const wxPoint& offset) const;
+    // Draws the parameter fields that meet columns -offset.x to
+    // -offset.x + width of the face, moved by `offset`.
+    void DrawTexts(wxGraphicsContext& gc, const wxPoint& offset, int width) const;
+    // Where the columns of the face's bitmaps start, none wider than
+    // `widest`.
+    std::vector<int> ColumnStarts(int widest) const;
 
     FaceRecipe m_recipe;
     const FaceStore* m_store;
@@ -135,6 +139,9 @@ public:
 
     // Width of a text in the parameter font, as drawn on faces.
     double TextWidth(const wxString& text) const;
+    // ToolInfo::ValueToAlias, remembered: the aliases come from the tools'
+    // masks, which are parsed for each look-up.
+    wxString Alias(const ToolInfo& tool, int index, const wxString& value) const;
 
     const Tails& TailImages() const { return m_tails; }
     const wxFont& Font() const { return m_font.Get(); }
@@ -151,6 +158,7 @@ private:
     size_t m_added = 0; // arts added since the map was last swept
     mutable std::map<std::pair<const BlockImage*, int>, wxBitmap> m_columns, m_captions;
     mutable std::unordered_map<wxString, double, wxStringHash, wxStringEqual> m_widths;
+    mutable std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_aliases;
     // A scratch bitmap with a graphics context in the parameter font.
     struct Measure;
     mutable std::unique_ptr<Measure> m_measure;

@@ -136,7 +136,7 @@ wxPoint AbsolutePosition(const Block* block)
     return p;
 }
 
-ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure)
+ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure, const AliasLookup& alias)
 {
     const ToolInfo* tool = block->m_tool;
     const wxString ellipsis(wxUniChar(0x2026));
@@ -155,7 +155,9 @@ ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure)
             x += RoundWidth(measure(key)) + 4;
         }
         const wxString value = block->GetParam(i);
-        field.shown = value.empty() ? ellipsis : tool->ValueToAlias(int(i), value);
+        field.shown = value.empty() ? ellipsis
+                      : alias       ? alias(*tool, int(i), value)
+                                    : tool->ValueToAlias(int(i), value);
         field.textWidth = measure(field.shown);
         field.width = std::max(field.textWidth, line.ellipsis);
         if (field.textWidth < line.ellipsis)

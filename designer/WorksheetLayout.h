@@ -84,7 +84,11 @@ struct ParamLine {
 };
 // Width in pixels of a text in the parameter font.
 using TextMeasure = std::function<double(const wxString&)>;
-ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure);
+// The shown text of a non-empty value of parameter `index`
+// (ToolInfo::ValueToAlias when not given).
+using AliasLookup = std::function<wxString(const ToolInfo& tool, int index, const wxString& value)>;
+ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure,
+                          const AliasLookup& alias = AliasLookup());
 // Face width wanted for a parameter line: paramoffset + L + 20.
 int WantedFaceWidth(const Block* block, const ParamLine& line);
 // Index of the field whose box answers at `point` (relative to the block's

@@ -305,10 +305,9 @@ private:
     // the parameter texts of `line` (none without). `sequence` is the
     // block's BlockSequence when the caller knows it, else 0.
     void SetFace(Block* block, const wxSize& size, const ParamLine* line, int sequence);
-    // ResizeBitmap and UpdateBitmapParams with the block's sequence known
-    // (0: not known).
-    bool ResizeFace(Block* block, const wxSize& size, int sequence);
-    void RenderParams(Block* block, int sequence);
+    // ResizeBitmap to (width, height) followed by UpdateBitmapParams, with
+    // no face made in between.
+    void RenderFace(Block* block, int width, int height, int sequence);
     // UpdateBitmapTree with the block's sequence known; its layout height.
     int RefaceTree(Block* block, int sequence);
     // The block's parameter line, measured in the parameter font.

@@ -127,15 +127,10 @@ void ZDFrame::FormatBlock(Block* block, bool fromTop)
 
 bool ZDFrame::ResizeBitmap(Block* block, const wxSize& size)
 {
-    return ResizeFace(block, size, 0);
-}
-
-bool ZDFrame::ResizeFace(Block* block, const wxSize& size, int sequence)
-{
     if (block->m_bitmap && block->m_bitmap->GetWidth() == size.x
         && block->m_bitmap->GetHeight() - FACE_OVERLAP == size.y)
         return false;
-    SetFace(block, size, nullptr, sequence);
+    SetFace(block, size, nullptr, 0);
     return true;
 }
 
@@ -158,28 +153,26 @@ ParamLine ZDFrame::MeasureParamLine(const Block* block) const
 {
     ParamOffsetOf(*block->m_tool); // the layout reads it
     const FaceStore& faces = *Faces;
-    return LayoutParamLine(block, [&faces](const wxString& text) { return faces.TextWidth(text); });
+    return LayoutParamLine(
+        block, [&faces](const wxString& text) { return faces.TextWidth(text); },
+        [&faces](const ToolInfo& tool, int index, const wxString& value) { return faces.Alias(tool, index, value); });
 }
 
 void ZDFrame::UpdateBitmapParams(Block* block)
 {
-    RenderParams(block, 0);
+    const int height = block->m_bitmap ? block->m_bitmap->GetHeight() - FACE_OVERLAP
+                       : block->IsFlow() ? BLOCK_ROW + FLOW_TAIL_HEIGHT + FACE_OVERLAP
+                                         : BLOCK_ROW;
+    RenderFace(block, FaceWidth(block), height, 0);
 }
 
-void ZDFrame::RenderParams(Block* block, int sequence)
+void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
 {
     const ParamLine line = MeasureParamLine(block);
     const int wanted = WantedFaceWidth(block, line);
-
-    wxSize size;
-    if (block->m_bitmap && block->m_bitmap->GetWidth() == wanted) {
-        size = wxSize(wanted, block->m_bitmap->GetHeight() - FACE_OVERLAP);
-    } else {
-        const int height = block->m_bitmap ? block->m_bitmap->GetHeight() - FACE_OVERLAP
-                           : block->IsFlow() ? BLOCK_ROW + FLOW_TAIL_HEIGHT + FACE_OVERLAP
-                                             : BLOCK_ROW;
-        size = wxSize(std::max(wanted, int(FACE_WIDTH)), height);
-    }
+    // A face of the wanted width keeps it; any other is rebuilt at least as
+    // wide as the tool's picture.
+    const wxSize size(width == wanted ? wanted : std::max(wanted, int(FACE_WIDTH)), height);
     // The face shows the texts on a fresh face: values of another width
     // would leave pieces of the old ones beside the new boxes. A face that
     // shows the same as before keeps its pixels.
@@ -207,10 +200,11 @@ int ZDFrame::RefaceTree(Block* block, int sequence)
     const Block* first = block->m_children ? block->m_children->m_next : nullptr;
     for (Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
         nested += RefaceTree(c, counter.Next(c));
-    const wxSize size(FaceWidth(block), LayoutHeight(block, nested, first != nullptr));
-    ResizeFace(block, size, sequence);
-    RenderParams(block, sequence);
-    return size.y;
+    // ResizeBitmap to the layout size and UpdateBitmapParams in one: the
+    // face between the two is never shown.
+    const int height = LayoutHeight(block, nested, first != nullptr);
+    RenderFace(block, FaceWidth(block), height, sequence);
+    return height;
 }
 
 void ZDFrame::RelayoutGroup(Block* parent)
@@ -221,9 +215,7 @@ void ZDFrame::RelayoutGroup(Block* parent)
     // their shades by their new places.
     SequenceCounter counter;
     for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next) {
-        const int sequence = counter.Next(c);
-        ResizeFace(c, ::CalcBlockSize(c, false), sequence);
-        RenderParams(c, sequence);
+        RenderFace(c, FaceWidth(c), ::CalcBlockSize(c, false).y, counter.Next(c));
     }
     for (Block* b = parent; b; b = b->m_parent) {
         ResizeBitmap(b, ::CalcBlockSize(b, false));

@@ -457,14 +457,23 @@ protected:
         }
         return bitmap.ConvertToImage();
     }
+    // The number of pixels that differ; the first one is reported.
     static int Differing(const wxImage& a, const wxImage& b)
     {
         if (a.GetSize() != b.GetSize())
             return -1;
         int differing = 0;
-        for (int y = 0; y < a.GetHeight(); ++y)
-            for (int x = 0; x < a.GetWidth(); ++x)
-                differing += !SamePixel(a, x, y, b, x, y);
+        for (int y = 0; y < a.GetHeight(); ++y) {
+            for (int x = 0; x < a.GetWidth(); ++x) {
+                if (SamePixel(a, x, y, b, x, y))
+                    continue;
+                if (differing++ == 0)
+                    ADD_FAILURE() << "first difference at " << x << "," << y << ": "
+                                  << int(a.GetRed(x, y)) << " " << int(a.GetGreen(x, y)) << " "
+                                  << int(a.GetBlue(x, y)) << " instead of " << int(b.GetRed(x, y))
+                                  << " " << int(b.GetGreen(x, y)) << " " << int(b.GetBlue(x, y));
+            }
+        }
         return differing;
     }
     // An event at (32, 32) holding `count` blocks of the design lines.
