@@ -75,6 +75,7 @@ TEST_F(LargeDesign, EventOfFiveThousandBlocksOpensDrawsTakesDropsAndSaves)
     EXPECT_EQ(Children(event).front()->m_tool, Tool("action", "key"));
     EXPECT_EQ(FaceHeight(event), 5003 * BLOCK_ROW + FACE_OVERLAP);
     ScrollTo(wxPoint(0, AbsolutePosition(event).y + FaceHeight(event) - 200));
+    Screenshot("long-event-foot");
 
     // The whole event moved: its picture follows the mouse, and it lands.
     ScrollTo(wxPoint(0, 0));
