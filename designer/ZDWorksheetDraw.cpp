@@ -1,6 +1,7 @@
-// Worksheet drawing and block layout: face bitmaps, marks, sizes, the
-// separation of top-level blocks and the scroll area. The numbers live in
-// WorksheetLayout; this file turns them into bitmaps and pixels.
+// Worksheet drawing and block layout: faces, marks, sizes, the separation
+// of top-level blocks and the scroll area. The numbers live in
+// WorksheetLayout and the faces' pixels in BlockFaces; this file says which
+// face each block shows and draws what can be seen.
 #include "ZDFrame.h"
 
 #include "BlockFaces.h"
@@ -10,7 +11,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
 #include <algorithm>
 #include <memory>

@@ -98,6 +98,25 @@ TEST_F(LargeDesign, EventOfFiveThousandBlocksOpensDrawsTakesDropsAndSaves)
     ScrollTo(wxPoint(0, bottom - 200));
 }
 
+// The settings name a script of one event of 5,000 blocks: the designer
+// starts with it and draws it.
+TEST_F(LargeDesign, EventOfFiveThousandBlocksIsReopenedAtStart)
+{
+    const wxString path = JoinPath(root, "long.vsk");
+    const wxString design = BigEvent(5000);
+    WriteScriptByHand(path, "M2255", "", design);
+    DestroyFrame();
+    WriteSettings("[Settings]\nTargetModel=M2255\n[Recent]\nactive=" + path.utf8_string() + "\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    frame->Timer.Stop();
+    ShowAndSettle();
+    EXPECT_EQ(frame->script_path, path);
+    EXPECT_EQ(Design(), design);
+    const Block* event = TopLevel()[0];
+    for (int y : {0, AbsolutePosition(event).y + FaceHeight(event) - 200})
+        EXPECT_NO_DIALOG(ScrollTo(wxPoint(0, y)));
+}
+
 // The faces of blocks an Undo or Redo did not change keep their pixels;
 // only what changed is drawn anew.
 TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
