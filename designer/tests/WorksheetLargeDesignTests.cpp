@@ -10,6 +10,7 @@
 #include "WorksheetLayout.h"
 
 #include <wx/ffile.h>
+#include <wx/gdicmn.h>
 
 namespace {
 
@@ -80,7 +81,15 @@ TEST_F(LargeDesign, EventOfFiveThousandBlocksOpensDrawsTakesDropsAndSaves)
     // The whole event moved: its picture follows the mouse, and it lands.
     ScrollTo(wxPoint(0, 0));
     const wxPoint from = OnCaption(event);
-    MoveBlock(from, from + wxPoint(300, 0));
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, from, 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, from + wxPoint(300, 0), 1);
+    frame->OnPanelMouseEvent(motion);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    // Below the grab point the picture is as tall as the screen.
+    EXPECT_EQ(frame->DragImage->GetPicture().GetHeight(), from.y - 32 + wxGetDisplaySize().y);
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, SheetToFrame(from + wxPoint(300, 0)), false);
+    frame->OnFrameMouseEvent(up);
     ASSERT_EQ(TopLevel().size(), 1u);
     event = TopLevel()[0];
     EXPECT_GT(AbsolutePosition(event).x, 300);
