@@ -88,6 +88,7 @@ TEST_F(LargeDesign, EventOfFiveThousandBlocksOpensDrawsTakesDropsAndSaves)
     ASSERT_TRUE(frame->IsDragUnderWay());
     // Below the grab point the picture is as tall as the screen.
     EXPECT_EQ(frame->DragImage->GetPicture().GetHeight(), from.y - 32 + wxGetDisplaySize().y);
+    Screenshot("long-event-moved");
     wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, SheetToFrame(from + wxPoint(300, 0)), false);
     frame->OnFrameMouseEvent(up);
     ASSERT_EQ(TopLevel().size(), 1u);
