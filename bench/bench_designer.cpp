@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -417,31 +418,35 @@ int main(int argc, char** argv)
         {"one event of 20,000 blocks", FlatDesign(20000)},
         {"25 events of loops nested 98 deep", NestedDesign(25, 98)},
     };
-    std::printf("Start to worksheet drawn, with the script reopened (median of %d runs):\n", runs);
-    for (Case& c : cases) {
-        if (commandsOnly)
-            break;
-        std::vector<double> times, memory;
-        WriteScriptFile(script, c.design);
-        WriteSettings(wxString::FromUTF8(folder), c.design.empty() ? wxString() : script);
-        for (int r = 0; r < runs; ++r) {
+    // The designs take turns, so that a busy moment of the machine does not
+    // fall on one of them alone.
+    std::printf("Start to worksheet drawn, with the script reopened (median of %d runs in turns):\n", runs);
+    std::vector<std::vector<double>> times(std::size(cases)), memory(std::size(cases));
+    for (int r = 0; r < runs && !commandsOnly; ++r) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            WriteScriptFile(script, cases[i].design);
+            WriteSettings(wxString::FromUTF8(folder), cases[i].design.empty() ? wxString() : script);
             const OpenRun run = TimeOpen(folder);
             if (run.seconds < 0) {
-                std::fprintf(stderr, "%s: the designer did not draw\n", c.label);
+                std::fprintf(stderr, "%s: the designer did not draw\n", cases[i].label);
                 return 1;
             }
-            times.push_back(run.seconds);
-            memory.push_back(double(run.kilobytes));
+            times[i].push_back(run.seconds);
+            memory[i].push_back(double(run.kilobytes));
         }
-        c.seconds = Median(times);
-        c.kilobytes = long(Median(memory));
-        std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design), c.seconds * 1e3,
-                    c.kilobytes / 1024.0);
     }
     if (!commandsOnly) {
-    std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
-                cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
-    std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n", cases[3].seconds / cases[2].seconds);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Case& c = cases[i];
+            c.seconds = Median(times[i]);
+            c.kilobytes = long(Median(memory[i]));
+            std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design),
+                        c.seconds * 1e3, c.kilobytes / 1024.0);
+        }
+        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
+                    cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
+        std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n",
+                    cases[3].seconds / cases[2].seconds);
     }
 
     WriteSettings(wxString::FromUTF8(folder), wxString());
