@@ -31,7 +31,6 @@
 #include <vector>
 
 class wxGraphicsContext;
-class wxMemoryDC;
 
 // The largest side of a bitmap the toolkit can make.
 enum { MAX_BITMAP_SIDE = 32767 };
