@@ -1,5 +1,7 @@
 #include "DesignText.h"
 
+#include <cstdio>
+
 #include "Names.h"
 #include "NumberText.h"
 
@@ -25,7 +27,11 @@ wxString FormatValue(const wxString& raw)
 void AppendBlockLines(const Block* block, wxString& out)
 {
     const ToolInfo* tool = block->m_tool;
-    out << wxString::Format("%d\t%d %d\t%d", tool->id, block->m_x, block->m_y, block->CountChildren());
+    // Formatted by the C library: the toolkit's own formatting costs more
+    // than the rest of a design's text.
+    char head[64];
+    std::snprintf(head, sizeof head, "%d\t%d %d\t%d", tool->id, block->m_x, block->m_y, block->CountChildren());
+    out += wxString::FromAscii(head);
     for (size_t i = 0; i < tool->plabel.size(); ++i)
         out << '\t' << FormatValue(block->GetParam(i));
     out << '\n';

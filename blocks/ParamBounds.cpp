@@ -93,7 +93,8 @@ bool ParamBounds::SetDefault(const wxString& wanted, const wxString& qualvalue, 
 }
 
 void ParamBounds::PropagateGlobal(Block* chain, const wxString& label, const wxString& value,
-                                  const wxString& qualifier, const wxString& qualvalue)
+                                  const wxString& qualifier, const wxString& qualvalue,
+                                  std::vector<Block*>* changed)
 {
     for (Block* b = chain ? chain->m_next : nullptr; b; b = b->m_next) {
         if (b->m_tool) {
@@ -103,10 +104,12 @@ void ParamBounds::PropagateGlobal(Block* chain, const wxString& label, const wxS
                 const int q = FindLabel(b->m_tool, qualifier);
                 apply = q >= 0 && b->GetParam(q).CmpNoCase(qualvalue) == 0;
             }
+            if (apply && changed && b->GetParam(at) != value)
+                changed->push_back(b);
             if (apply)
                 b->SetParam(at, value);
         }
         if (b->m_children && b->m_children->m_next)
-            PropagateGlobal(b->m_children, label, value, qualifier, qualvalue);
+            PropagateGlobal(b->m_children, label, value, qualifier, qualvalue, changed);
     }
 }

@@ -8,6 +8,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class Block;
 
 class ParamBounds {
@@ -37,6 +39,8 @@ public:
     // block below the chain head `chain`, nested blocks included; with a
     // qualifier label only where that parameter holds `qualvalue` (ignoring
     // case).
+    // Blocks whose value this changed are added to `changed` when given.
     void PropagateGlobal(Block* chain, const wxString& label, const wxString& value,
-                         const wxString& qualifier, const wxString& qualvalue);
+                         const wxString& qualifier, const wxString& qualvalue,
+                         std::vector<Block*>* changed = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "Images.h"
 
+#include "BlockFaces.h"
 #include "ToolPictures.h"
 
 #include <wx/image.h>
@@ -183,10 +184,10 @@ ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
 
 const wxBitmap& BitmapOf(const BlockImage* image)
 {
-    if (const auto* b = dynamic_cast<const BlockBitmap*>(image))
-        return b->bitmap;
     if (const auto* p = dynamic_cast<const ToolPicture*>(image))
         return p->GetBitmap();
+    if (const auto* f = dynamic_cast<const BlockFace*>(image))
+        return f->Art().Whole();
     return wxNullBitmap;
 }
 

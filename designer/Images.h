@@ -84,17 +84,8 @@ struct ToolImageSet {
 // category word.
 ToolImageSet ToolImagesFor(const wxString& category, const wxString& key);
 
-// A block model image that holds a toolkit bitmap.
-class BlockBitmap : public BlockImage {
-public:
-    explicit BlockBitmap(const wxBitmap& b) : bitmap(b) {}
-    int GetWidth() const override { return bitmap.IsOk() ? bitmap.GetWidth() : 0; }
-    int GetHeight() const override { return bitmap.IsOk() ? bitmap.GetHeight() : 0; }
-    wxBitmap bitmap;
-};
-// The bitmap of a block model image made by the designer (a BlockBitmap or
-// a ToolPicture, which is drawn when first asked for); wxNullBitmap for
-// none.
+// The bitmap of a block model image made by the designer (a ToolPicture, which is drawn when first asked for, or a block's face in one
+// piece, not valid when too large for one bitmap); wxNullBitmap for none.
 const wxBitmap& BitmapOf(const BlockImage* image);
 
 // Shared images, decoded on first use and kept for the program's lifetime.

@@ -57,10 +57,15 @@ int NestingDepth(const Block* block)
 
 const BlockImage* BaseImageOf(const Block* block)
 {
+    return BaseImageOf(block, block->IsFlow() || !block->m_tool->dragbmp2 ? 0 : block->BlockSequence());
+}
+
+const BlockImage* BaseImageOf(const Block* block, int sequence)
+{
     const ToolInfo* tool = block->m_tool;
     if (!tool->dragbmp2)
         return tool->dragbmp.get();
-    const int number = block->IsFlow() ? NestingDepth(block) : block->BlockSequence();
+    const int number = block->IsFlow() ? NestingDepth(block) : sequence;
     return number % 2 == 0 ? tool->dragbmp2.get() : tool->dragbmp.get();
 }
 
@@ -76,24 +81,30 @@ TailKind TailOf(const Block* block, int layoutHeight)
 wxSize CalcBlockSize(const Block* block, bool widen)
 {
     int width = FaceWidth(block);
-    int height = BLOCK_ROW;
+    int nested = 0;
     const Block* child = FirstChild(block);
     for (const Block* c = child; c; c = c->m_next) {
         const wxSize size = CalcBlockSize(c, widen);
         if (widen)
             width = std::max(width, size.x);
-        height += size.y;
+        nested += size.y;
     }
     // The children sit CHILD_INDENT to the right of their parent.
     if (widen && child)
         width += CHILD_INDENT;
+    return wxSize(width, LayoutHeight(block, nested, child != nullptr));
+}
+
+int LayoutHeight(const Block* block, int nested, bool hasChildren)
+{
+    int height = BLOCK_ROW + nested;
     if (block->IsFlow()) {
         if (!block->IsIfElse())
             height += FLOW_TAIL_HEIGHT;
-        if (!child)
+        if (!hasChildren)
             height += FACE_OVERLAP;
     }
-    return wxSize(width, height);
+    return height;
 }
 
 void FormatBlock(Block* block, bool fromTop)
@@ -125,7 +136,7 @@ wxPoint AbsolutePosition(const Block* block)
     return p;
 }
 
-ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure)
+ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure, const AliasLookup& alias)
 {
     const ToolInfo* tool = block->m_tool;
     const wxString ellipsis(wxUniChar(0x2026));
@@ -144,7 +155,9 @@ ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure)
             x += RoundWidth(measure(key)) + 4;
         }
         const wxString value = block->GetParam(i);
-        field.shown = value.empty() ? ellipsis : tool->ValueToAlias(int(i), value);
+        field.shown = value.empty() ? ellipsis
+                      : alias       ? alias(*tool, int(i), value)
+                                    : tool->ValueToAlias(int(i), value);
         field.textWidth = measure(field.shown);
         field.width = std::max(field.textWidth, line.ellipsis);
         if (field.textWidth < line.ellipsis)

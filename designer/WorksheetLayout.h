@@ -43,6 +43,8 @@ int NestingDepth(const Block* block);
 // alternate by nesting depth, others by their sequence among siblings of
 // their category; even numbers take the second shade when the tool has one.
 const BlockImage* BaseImageOf(const Block* block);
+// The same for a block whose BlockSequence is known.
+const BlockImage* BaseImageOf(const Block* block, int sequence);
 
 // The closing image drawn at the bottom of a face.
 enum TailKind { TAIL_NONE, TAIL_EVENT, TAIL_FLOW, TAIL_FLOW2 };
@@ -51,6 +53,9 @@ TailKind TailOf(const Block* block, int layoutHeight);
 // Layout size of a block with its nested children. Width is the face width,
 // with `widen` the widest nested part plus the indent of the children.
 wxSize CalcBlockSize(const Block* block, bool widen);
+// Layout height of a block whose children (if it has any) are `nested`
+// pixels high together.
+int LayoutHeight(const Block* block, int nested, bool hasChildren);
 
 // Places child chains: with `fromTop`, every chain below the block's
 // top-level ancestor; without it, the chain that `block` starts (a block
@@ -79,7 +84,11 @@ struct ParamLine {
 };
 // Width in pixels of a text in the parameter font.
 using TextMeasure = std::function<double(const wxString&)>;
-ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure);
+// The shown text of a non-empty value of parameter `index`
+// (ToolInfo::ValueToAlias when not given).
+using AliasLookup = std::function<wxString(const ToolInfo& tool, int index, const wxString& value)>;
+ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure,
+                          const AliasLookup& alias = AliasLookup());
 // Face width wanted for a parameter line: paramoffset + L + 20.
 int WantedFaceWidth(const Block* block, const ParamLine& line);
 // Index of the field whose box answers at `point` (relative to the block's

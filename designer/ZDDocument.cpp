@@ -30,7 +30,11 @@ wxString& ZDFrame::SerializeAll(wxString& out, bool withAudio) const
 
 void ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
 {
-    EmptyWorksheet();
+    // The blocks shown so far go only once the new ones have their faces:
+    // a face that shows the same as before keeps its pixels (an Undo
+    // changes few blocks of many).
+    Block previous;
+    previous.m_next = TakeWorksheet();
     wxString model = target_model;
     ::UnSerializeAll(text, Root, Tools, withAudio, audio_tracks, create_playlist, &model);
     target_model = model;
@@ -38,15 +42,25 @@ void ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
         FormatBlock(block, false);
         UpdateBitmapTree(block);
     }
+    previous.DeleteChain();
 }
 
-void ZDFrame::EmptyWorksheet()
+Block* ZDFrame::TakeWorksheet()
 {
     // The focus goes first: leaving a block writes the grid's values into
     // it, which must happen while it still exists.
     SetBlockFocus(nullptr, false);
     FocusBlock = nullptr;
-    Root.DeleteChain();
+    Block* first = Root.m_next;
+    Root.m_next = nullptr;
+    return first;
+}
+
+void ZDFrame::EmptyWorksheet()
+{
+    Block taken;
+    taken.m_next = TakeWorksheet();
+    taken.DeleteChain();
 }
 
 void ZDFrame::ShowSnapshot(const wxString& snapshot)

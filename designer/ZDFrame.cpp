@@ -54,6 +54,8 @@ ZDFrame::ZDFrame(wxWindow* parent)
     FlowTail.reset(LoadPngBitmap(IMG_MARK_FLOW_TAIL));
     FlowTail2.reset(LoadPngBitmap(IMG_MARK_FLOW_TAIL2));
     ErrorMark.reset(LoadPngBitmap(IMG_MARK_ERROR));
+    Faces = std::make_unique<FaceStore>(
+        FaceStore::Tails{EventTail.get(), FlowTail.get(), FlowTail2.get()}, Fonts[0]);
 
     BuildWindowParts();
 

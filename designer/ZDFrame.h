@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppFrame.h"
+#include "BlockFaces.h"
 #include "BlockFonts.h"
 
 #include "Block.h"
@@ -55,7 +56,8 @@ public:
 
     // --- Worksheet drawing and block layout (ZDWorksheetDraw.cpp) --------
     void OnPaint(wxPaintEvent& event) override;
-    // Draws the chain from `first` and every child chain, with marks.
+    // Draws the chain from `first` and every child chain, with marks;
+    // blocks outside the DC's clipping box are left out.
     void DrawBlock(wxDC& dc, Block* first, const wxPoint& offset);
     // Layout size of a block with its nested children.
     void CalcBlockSize(Block* block, wxSize& size, bool widen);
@@ -200,6 +202,9 @@ public:
     bool SaveChangesFirst();
     // Frees every block, clearing the focus first (without a snapshot).
     void EmptyWorksheet();
+    // Clears the focus (without a snapshot) and takes the top-level chain
+    // off the worksheet; the caller frees it.
+    Block* TakeWorksheet();
     // Shows an undo list entry on the worksheet.
     void ShowSnapshot(const wxString& snapshot);
 
@@ -225,6 +230,8 @@ public:
     int TipDelay = 0;
 
     std::unique_ptr<wxBitmap> EventTail, FlowTail, FlowTail2, ErrorMark;
+    // The faces of the blocks, shared where they show the same.
+    std::unique_ptr<FaceStore> Faces;
     wxTimer Timer;
     int StartupTicks = 0;
     int SavedSash[2] = {0, 0}; // main splitter, palette splitter
@@ -314,9 +321,20 @@ private:
     void OnToolbarLeftDown(wxMouseEvent& event);
 
     // --- ZDWorksheetDraw.cpp ----------------------------------------------
-    // Builds the face of a block at a layout size (the face is 6 pixels
-    // taller) from its tool image by the shade rule, with bar and tail.
-    void BuildFace(Block* block, const wxSize& size);
+    // Gives a block the face of a layout size (the face is 6 pixels
+    // taller) made from its tool image by the shade rule, with bar, tail and
+    // the parameter texts of `line` (none without). `sequence` is the
+    // block's BlockSequence when the caller knows it, else 0.
+    void SetFace(Block* block, const wxSize& size, const ParamLine* line, int sequence);
+    // ResizeBitmap to (width, height) followed by UpdateBitmapParams, with
+    // no face made in between.
+    void RenderFace(Block* block, int width, int height, int sequence);
+    // UpdateBitmapTree with the block's sequence known; its layout height.
+    int RefaceTree(Block* block, int sequence);
+    // The block's parameter line, measured in the parameter font.
+    ParamLine MeasureParamLine(const Block* block) const;
+    // The block's face, or its tool picture while it has none, at `at`.
+    void DrawFace(wxDC& dc, const Block* block, const wxPoint& at, const wxRect& visible) const;
     // After a block was inserted into or taken out of the chain below
     // `parent`: lays the group out again, renders that chain anew and
     // resizes the parent and each of its ancestors.

@@ -220,11 +220,17 @@ void ZDFrame::SaveParameter(size_t i, bool propagate)
                          || SharedValueChanged(*FocusBlock, i, shared->qualifier, edit_values);
     if (!changed)
         return;
-    SharedParams.PropagateGlobal(&Root, key, text, shared->qualifier, qualifierValue);
+    std::vector<Block*> changedBlocks;
+    SharedParams.PropagateGlobal(&Root, key, text, shared->qualifier, qualifierValue,
+                                 &changedBlocks);
     History().NoteChange();
-    // Blocks that took the value show it on their faces.
-    for (Block* block = Root.m_next; block; block = block->m_next)
-        UpdateBitmapTree(block);
+    // Blocks that took another value show it on their faces; the others
+    // show what they showed. A value only changes a face's width, never the
+    // layout.
+    if (text != before)
+        changedBlocks.push_back(FocusBlock);
+    for (Block* block : changedBlocks)
+        UpdateBitmapParams(block);
     m_worksheet->Refresh();
 }
 

@@ -99,6 +99,8 @@ void ZDFrame::ToolDeleteAll(wxScrolledWindow* palette)
     wxSizer* sizer = palette->GetSizer();
     if (!sizer)
         return;
+    // Faces are found by their tool pictures, which go now.
+    Faces->Forget();
     for (wxSizerItem* item : sizer->GetChildren()) {
         wxWindow* control = item->GetWindow();
         if (!control)

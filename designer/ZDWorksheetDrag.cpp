@@ -4,12 +4,30 @@
 // DropRules; this file moves images and blocks.
 #include "ZDFrame.h"
 
+#include "BlockFaces.h"
+
 #include "DesignText.h"
 #include "DropRules.h"
 #include "Images.h"
 #include "WorksheetLayout.h"
 
 #include <wx/dcmemory.h>
+#include <wx/display.h>
+
+#include <algorithm>
+
+namespace {
+
+// The size of the area all screens cover together.
+wxSize ScreensSize()
+{
+    wxRect all;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        all.Union(wxDisplay(i).GetGeometry());
+    return all.IsEmpty() ? wxGetDisplaySize() : all.GetSize();
+}
+
+} // namespace
 
 wxPoint ZDFrame::FramePosition(const wxMouseEvent& event) const
 {
@@ -56,8 +74,14 @@ void ZDFrame::StartBlockMove(bool copy, const wxPoint& framePosition)
     // restores it.
     SetBlockFocus(nullptr, true);
 
+    // The picture hangs from the grab point on the block's top row, so no
+    // more of it than the screens' size from there can ever be seen; a
+    // group larger than that shows that much, and no picture is larger than
+    // a bitmap can be.
     const wxSize size = ::CalcBlockSize(block, true);
-    wxBitmap picture(size.x, size.y + FACE_OVERLAP,
+    const wxSize screens = ScreensSize();
+    wxBitmap picture(std::min({size.x, DragOffset.x + screens.x, int(MAX_BITMAP_SIDE)}),
+                     std::min({size.y + FACE_OVERLAP, DragOffset.y + screens.y, int(MAX_BITMAP_SIDE)}),
                      BitmapOf(block->m_tool->dragbmp.get()).IsOk()
                          ? BitmapOf(block->m_tool->dragbmp.get()).GetDepth()
                          : -1);

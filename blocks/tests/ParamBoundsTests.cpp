@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Item {
@@ -95,4 +97,14 @@ TEST(ParamBoundsTest, PropagateReachesNestedBlocksAndHonoursTheQualifier)
     EXPECT_EQ(s2->GetParam(2), "9");
     EXPECT_EQ(s3->GetParam(2), "5");
     EXPECT_EQ(b1->GetParam(0), "9"); // beep has no channel parameter
+
+    // The blocks whose value the push changed are told, in tree order;
+    // those that held it already are not.
+    s2->SetParam(2, "5");
+    std::vector<Block*> changed;
+    list.PropagateGlobal(&sheet.root, "volume", "5", "", "", &changed);
+    EXPECT_EQ(changed, (std::vector<Block*>{b1}));
+    changed.clear();
+    list.PropagateGlobal(&sheet.root, "volume", "7", "channel", "left", &changed);
+    EXPECT_EQ(changed, (std::vector<Block*>{s1, s3}));
 }

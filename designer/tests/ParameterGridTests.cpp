@@ -366,6 +366,31 @@ TEST_F(ParameterGrid, SharedValuesArePushedOnlyByTheEditThatChangedThem)
     EXPECT_EQ(b->m_params[VOLUME], "10");
 }
 
+// A pushed value redraws the faces of the blocks that took another value;
+// the others keep theirs untouched.
+TEST_F(ParameterGrid, APushRedrawsOnlyTheFacesOfChangedBlocks)
+{
+    Block* a = Play({"5", "7", "0", "1", "", "0", "", "", "1", "80", "5"});
+    Block* same = Play({"5", "7", "0", "1", "", "0", "", "", "1", "30", "5"});
+    Block* other = Play({"5", "7", "0", "1", "", "0", "", "", "2", "20", "5"});
+    Block* already = Play({"5", "7", "0", "1", "", "0", "", "", "1", "60", "5"});
+    for (Block* b : {a, same, other, already})
+        frame->UpdateBitmapTree(b);
+    const BlockImage* untouched[] = {other->m_bitmap.get(), already->m_bitmap.get()};
+    const BlockImage* before = same->m_bitmap.get();
+
+    Focus(a);
+    Change("volume", 60L);
+    frame->SaveParameters(true);
+    EXPECT_EQ(same->m_params[VOLUME], "60");
+    EXPECT_EQ(other->m_bitmap.get(), untouched[0]);
+    EXPECT_EQ(already->m_bitmap.get(), untouched[1]);
+    EXPECT_NE(same->m_bitmap.get(), before);
+    // The changed face shows what a block of those values shows.
+    EXPECT_EQ(&static_cast<const BlockFace*>(same->m_bitmap.get())->Art(),
+              &static_cast<const BlockFace*>(already->m_bitmap.get())->Art());
+}
+
 // An in-place edit refills the grid; the change still counts as made since
 // the block took the focus.
 TEST_F(ParameterGrid, AnInPlaceEditOfASharedValueIsPushedToo)

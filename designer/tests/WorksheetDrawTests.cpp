@@ -2,9 +2,15 @@
 // the scroll area.
 #include "WorksheetFixture.h"
 
+#include "BlockFaces.h"
 #include "Images.h"
+#include "ToolPictures.h"
 #include "WorksheetLayout.h"
 
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -297,6 +303,293 @@ TEST_F(WorksheetDraw, ProgramOfAnEventWithIfElse)
     frame->SetBlockFocus(Children(TopLevel()[0])[1], false);
     frame->m_worksheet->Refresh();
     Screenshot("program");
+}
+
+// The face of a block in one bitmap, drawn step by step the way every face
+// was drawn before faces were cut into pieces and shared: the reference the
+// worksheet's pictures are compared with.
+class OldFacePainter {
+public:
+    explicit OldFacePainter(ZDFrame& frame) : m_frame(frame) {}
+
+    wxBitmap Face(const Block* block) const
+    {
+        const wxSize size(FaceWidth(block), FaceHeight(block) - FACE_OVERLAP);
+        const BlockImage* baseImage = BaseImageOf(block);
+        const wxBitmap& base = BitmapOf(baseImage);
+        wxBitmap face(size.x, size.y + FACE_OVERLAP, base.GetDepth());
+        {
+            wxMemoryDC dc(face);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            dc.DrawBitmap(base, 0, 0, true);
+            if (size.y > 26) {
+                for (int n = size.y - 5; n > 26; n -= 5)
+                    Part(dc, base, wxRect(0, 26, 8, 5), 0, n);
+            }
+            switch (TailOf(block, size.y)) {
+            case TAIL_EVENT:
+                dc.DrawBitmap(*m_frame.EventTail, 0, size.y, true);
+                break;
+            case TAIL_FLOW:
+                dc.DrawBitmap(*m_frame.FlowTail, 0, size.y - 12, true);
+                break;
+            case TAIL_FLOW2:
+                dc.DrawBitmap(*m_frame.FlowTail2, 0, size.y - 12, true);
+                break;
+            case TAIL_NONE:
+                break;
+            }
+            if (size.x > 160) {
+                const ToolInfo* tool = block->m_tool;
+                const ToolImageSet set = ToolImagesFor(tool->category, tool->key);
+                const bool second = tool->dragbmp2 && baseImage == tool->dragbmp2.get();
+                std::unique_ptr<wxBitmap> plain(
+                    LoadPngBitmap(second && set.face2 != IMG_COUNT ? set.face2 : set.face));
+                Part(dc, *plain, wxRect(115, 0, 45, 32), size.x - 45, 0);
+                for (int x = 115; x < size.x - 45; x += 19)
+                    Part(dc, *plain, wxRect(115, 0, 19, 32), x, 0);
+                const int captionEnd = std::min(ParamOffsetOf(*tool) - 10, 160);
+                if (captionEnd > 115)
+                    dc.DrawBitmap(Caption(base, *plain, wxRect(115, 0, captionEnd - 115, 26)), 115, 0,
+                                  true);
+            }
+        }
+        RemaskBlack(face);
+        const ParamLine line = LayoutParamLine(block, [this](const wxString& text) { return Width(text); });
+        if (line.fields.empty())
+            return face;
+        wxMemoryDC dc(face);
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        gc->SetPen(wxPen(*wxBLACK, 1));
+        gc->SetBrush(*wxWHITE_BRUSH);
+        for (const ParamField& f : line.fields) {
+            if (!f.key.empty()) {
+                gc->SetFont(m_frame.Fonts[0].Get(), *wxWHITE);
+                gc->DrawText(f.key, f.keyX, 4);
+            }
+            gc->DrawRoundedRectangle(f.boxX, 4, f.width + 8, 17, 2);
+            gc->SetFont(m_frame.Fonts[0].Get(), *wxBLACK);
+            gc->DrawText(f.shown, f.boxX + 4 + f.pad, 4);
+        }
+        return face;
+    }
+
+    // The worksheet drawn with these faces, in the worksheet's order, the
+    // sheet's point `origin` at the picture's top-left corner.
+    wxImage Sheet(const wxSize& size, const wxPoint& origin = wxPoint()) const
+    {
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(m_frame.m_worksheet->GetBackgroundColour()));
+            dc.Clear();
+            dc.SetDeviceOrigin(-origin.x, -origin.y);
+            DrawChain(dc, m_frame.Root.m_next, wxPoint());
+        }
+        return bitmap.ConvertToImage();
+    }
+
+private:
+    static void Part(wxDC& dc, const wxBitmap& source, const wxRect& part, int x, int y)
+    {
+        wxDCClipper clip(dc, wxRect(x, y, part.width, part.height));
+        dc.DrawBitmap(source, x - part.x, y - part.y, true);
+    }
+    static wxBitmap Caption(const wxBitmap& captioned, const wxBitmap& plain, const wxRect& part)
+    {
+        wxImage text = captioned.ConvertToImage().GetSubImage(part);
+        const wxImage body = plain.ConvertToImage().GetSubImage(part);
+        for (int y = 0; y < text.GetHeight(); ++y)
+            for (int x = 0; x < text.GetWidth(); ++x)
+                if (text.GetRed(x, y) == body.GetRed(x, y) && text.GetGreen(x, y) == body.GetGreen(x, y)
+                    && text.GetBlue(x, y) == body.GetBlue(x, y))
+                    text.SetRGB(x, y, 0, 0, 0);
+        text.SetMaskColour(0, 0, 0);
+        return wxBitmap(text);
+    }
+    double Width(const wxString& text) const
+    {
+        wxBitmap scratch(1, 1);
+        wxMemoryDC dc(scratch);
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        gc->SetFont(m_frame.Fonts[0].Get(), *wxBLACK);
+        double w = 0, h = 0;
+        gc->GetTextExtent(text, &w, &h);
+        return w;
+    }
+    void DrawChain(wxDC& dc, const Block* first, const wxPoint& offset) const
+    {
+        for (const Block* b = first; b; b = b->m_next) {
+            const wxPoint p = offset + wxPoint(b->m_x, b->m_y);
+            dc.DrawBitmap(Face(b), p, true);
+            if (b == m_frame.FocusBlock && m_frame.BlockFocusMark)
+                dc.DrawBitmap(*m_frame.BlockFocusMark, p, true);
+            if (!b->m_warning.empty())
+                dc.DrawBitmap(*m_frame.ErrorMark, p, true);
+            if (b->m_children && b->m_children->m_next)
+                DrawChain(dc, b->m_children->m_next, p);
+        }
+    }
+
+    ZDFrame& m_frame;
+};
+
+class FacePieces : public WorksheetDraw {
+protected:
+    void TearDown() override
+    {
+        FaceLimits() = FacePieceLimits();
+        WorksheetDraw::TearDown();
+    }
+    // The worksheet as it paints a part of itself (through the clipping of
+    // a paint), the sheet's point `origin` at the picture's top-left corner.
+    wxImage PaintedPart(const wxSize& size, const wxPoint& origin) const
+    {
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(frame->m_worksheet->GetBackgroundColour()));
+            dc.Clear();
+            dc.SetDeviceOrigin(-origin.x, -origin.y);
+            dc.SetClippingRegion(origin, size);
+            frame->DrawBlock(dc, frame->Root.m_next, wxPoint(0, 0));
+        }
+        return bitmap.ConvertToImage();
+    }
+    // The number of pixels that differ; the first one is reported.
+    static int Differing(const wxImage& a, const wxImage& b)
+    {
+        if (a.GetSize() != b.GetSize())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.GetHeight(); ++y) {
+            for (int x = 0; x < a.GetWidth(); ++x) {
+                if (SamePixel(a, x, y, b, x, y))
+                    continue;
+                if (differing++ == 0)
+                    ADD_FAILURE() << "first difference at " << x << "," << y << ": "
+                                  << int(a.GetRed(x, y)) << " " << int(a.GetGreen(x, y)) << " "
+                                  << int(a.GetBlue(x, y)) << " instead of " << int(b.GetRed(x, y))
+                                  << " " << int(b.GetGreen(x, y)) << " " << int(b.GetBlue(x, y));
+            }
+        }
+        return differing;
+    }
+    // An event at (32, 32) holding `count` blocks of the design lines.
+    wxString Event(int count, const std::function<wxString(int)>& line) const
+    {
+        wxString design = Line(Tool("event", "press"), 32, 32, count, {"1"});
+        for (int i = 0; i < count; ++i)
+            design += line(i);
+        return design;
+    }
+};
+
+// Whether a face is one bitmap, cut into columns, or cut into a top, a
+// repeated bar and a foot, the worksheet shows the pixels it showed when
+// every face was one bitmap: at every height modulo the bar's pattern, with
+// the tails of events and of both flow shades, with wide faces and with
+// long captions.
+TEST_F(FacePieces, PiecesShowWhatWholeFacesShowed)
+{
+    const ToolInfo* wait = Tool("action", "wait");
+    const ToolInfo* beep = Tool("action", "beep");
+    const ToolInfo* loop = Tool("flow", "loop");
+    const ToolInfo* iftool = Tool("flow", "if");
+    const ToolInfo* elsetool = Tool("flow", "else");
+    const ToolInfo* release = Tool("event", "release");
+    const wxString nested =
+        Line(loop, 0, 0, 2, {"i", "1", "3"}) + Line(iftool, 0, 0, 1, {"i", "0", "1"})
+        + Line(beep, 0, 0, 0, {"1760", "123456789012345678901234567890"}) + Line(elsetool, 0, 0, 1)
+        + Line(loop, 0, 0, 3, {"j", "2", "4"}) + Line(wait, 0, 0, 0, {"5"})
+        + Line(wait, 0, 0, 0, {"6"}) + Line(wait, 0, 0, 0, {"7"});
+    struct Case {
+        const char* what;
+        wxString design;
+    } cases[] = {
+        {"events of 1 to 7 blocks",
+         Event(1, [&](int) { return Line(wait, 0, 0, 0, {"1"}); })
+             + Line(release, 400, 32, 2, {"2"}) + Line(wait, 0, 0, 0, {"2"})
+             + Line(wait, 0, 0, 0, {"3"}) + Line(Tool("event", "boot"), 700, 32, 3)
+             + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0)
+             + Line(Tool("event", "boot"), 32, 400, 4) + Line(wait, 0, 0, 0)
+             + Line(wait, 0, 0, 0) + Line(beep, 0, 0, 0, {"1", "2"}) + Line(wait, 0, 0, 0)
+             + Line(Tool("event", "boot"), 400, 400, 7) + Line(wait, 0, 0, 0)
+             + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0)
+             + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0) + Line(wait, 0, 0, 0)},
+        {"nested flow blocks", Event(3, [&](int i) {
+             return i == 1 ? nested : Line(wait, 0, 0, 0, {i == 0 ? "10" : "20"});
+         })},
+        {"a tall event", Event(60, [&](int i) {
+             return i % 7 == 3 ? Line(loop, 0, 0, 1, {"k", "0", "2"}) + Line(wait, 0, 0, 0)
+                               : Line(wait, 0, 0, 0, {"9"});
+         })},
+    };
+    const FacePieceLimits small{40, 50};
+    for (const Case& c : cases) {
+        for (const FacePieceLimits& limits : {FacePieceLimits(), small}) {
+            FaceLimits() = limits;
+            Load(c.design);
+            frame->SetBlockFocus(Children(TopLevel()[0])[0], false);
+            Children(TopLevel()[0])[0]->m_warning = "marked";
+            const OldFacePainter old(*frame);
+            const wxSize size = frame->m_worksheet->GetVirtualSize();
+            EXPECT_EQ(Differing(RenderSheet(size), old.Sheet(size)), 0)
+                << c.what << ", pieces of " << limits.wholeHeight << " rows, " << limits.tileWidth
+                << " columns";
+            // A paint of a part draws the same as the whole sheet there.
+            const wxPoint origin(21, size.y / 2 - 37);
+            EXPECT_EQ(Differing(PaintedPart(wxSize(300, 211), origin), old.Sheet(wxSize(300, 211), origin)),
+                      0)
+                << c.what << ", part, pieces of " << limits.wholeHeight << " rows";
+        }
+    }
+}
+
+// An event of 1,300 blocks is taller than any bitmap can be: it is drawn,
+// and its foot shows what the foot of a shorter event of the same blocks
+// shows.
+TEST_F(FacePieces, EventTallerThanABitmapIsDrawn)
+{
+    const ToolInfo* wait = Tool("action", "wait");
+    const auto waits = [&](int) { return Line(wait, 0, 0, 0, {"3"}); };
+    Load(Event(60, waits));
+    const int shortHeight = FaceHeight(TopLevel()[0]);
+    const wxSize size(400, 300);
+    const wxImage shortFoot = PaintedPart(size, wxPoint(0, 32 + shortHeight - 250));
+
+    Load(Event(1300, waits));
+    const Block* event = TopLevel()[0];
+    ASSERT_GT(FaceHeight(event), MAX_BITMAP_SIDE);
+    EXPECT_FALSE(BitmapOf(event->m_bitmap.get()).IsOk()); // no single bitmap
+    EXPECT_EQ(Differing(PaintedPart(size, wxPoint(0, 32 + FaceHeight(event) - 250)), shortFoot), 0);
+    // The bar runs on at every height as it runs down the shorter one.
+    const auto modulo = [](int v) { return (v % 5 + 5) % 5; };
+    const int tallHeight = FaceHeight(event);
+    for (int y : {1000, 20000, 33000}) {
+        const int same = 100 + modulo((y - tallHeight) - (100 - shortHeight));
+        Load(Event(60, waits));
+        const wxImage shortBar = PaintedPart(wxSize(8, 40), wxPoint(32, 32 + same));
+        Load(Event(1300, waits));
+        EXPECT_EQ(Differing(PaintedPart(wxSize(8, 40), wxPoint(32, 32 + y)), shortBar), 0) << y;
+    }
+}
+
+// Blocks that show the same share one face; a face too large for one
+// bitmap is never made as one.
+TEST_F(FacePieces, SameFacesArePaintedOnce)
+{
+    const ToolInfo* wait = Tool("action", "wait");
+    Load(Event(3, [&](int i) { return Line(wait, 0, 0, 0, {i == 2 ? "8" : "4"}); }));
+    const std::vector<Block*> chain = Children(TopLevel()[0]);
+    const auto art = [](const Block* b) { return &static_cast<const BlockFace*>(b->m_bitmap.get())->Art(); };
+    // The first and third are of the same shade, the second of the other.
+    EXPECT_NE(art(chain[0]), art(chain[1]));
+    EXPECT_NE(art(chain[0]), art(chain[2]));
+    chain[2]->SetParam(0, "4");
+    frame->UpdateBitmapParams(chain[2]);
+    EXPECT_EQ(art(chain[0]), art(chain[2]));
 }
 
 } // namespace

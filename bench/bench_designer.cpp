@@ -1,0 +1,462 @@
+// Large designs in the blocks designer: opening them, Undo and Redo, a drop,
+// a focus change and a shared-parameter push, each beside its floor.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_designer [runs] [--commands]
+//
+// With --commands only the commands are timed.
+//
+// Opening: this program starts itself once per design and run, as the
+// designer starts: its settings name the script, the main window reopens it,
+// and the run ends when the worksheet has painted; the started process
+// reports its peak memory. Floor: the same for an empty design. Designs: one
+// event of 1,000, 5,000 and 20,000 blocks, and 25 events each holding loops
+// nested 98 deep (4,925 blocks).
+//
+// The commands run in one main window on one event of 5,000 blocks, each
+// followed by the paint of what it changed on screen: a drop, Undo, Redo, a
+// click that moves the focus (floor: a repaint of the visible part), and the
+// focus leaving a play block whose shared Volume was changed, with 417 play
+// blocks among the 5,000 (floor: refilling the parameter grid).
+#include "BenchTools.h"
+
+#include "ZDApp.h"
+#include "ZDFrame.h"
+
+#include "ToolInfo.h"
+#include "WorksheetLayout.h"
+
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// --- Designs -------------------------------------------------------------
+
+wxString Line(const wxString& category, const wxString& key, int x, int y, int children,
+              const wxString& values = wxString())
+{
+    wxString line = wxString::Format("%d\t%d %d\t%d", ToolId(category, key), x, y, children);
+    if (!values.empty())
+        line << "\t" << values;
+    return line + "\n";
+}
+
+// One press event holding `count` blocks: waits, and with `plays` every
+// twelfth a play block on channel 1 or 2.
+wxString FlatDesign(int count, bool plays = false)
+{
+    wxString design = count ? Line("event", "press", 40, 40, count, "1") : wxString();
+    for (int i = 0; i < count; ++i) {
+        if (plays && i % 12 == 0)
+            design += Line("action", "play", 8, 26, 0,
+                           wxString::Format("t%d.mp3\t%d\t%d", i, 1 + i / 12 % 2, 30 + i % 40));
+        else
+            design += Line("action", "wait", 8, 26, 0, wxString::Format("%d", 100 + i % 50));
+    }
+    return design;
+}
+
+// `events` events, each holding loops nested `depth` deep with a wait in each.
+wxString NestedDesign(int events, int depth)
+{
+    wxString design;
+    for (int e = 0; e < events; ++e) {
+        design += Line("event", "press", 40 + e * 40, 40, 1, wxString::Format("%d", e % 6 + 1));
+        for (int d = 0; d < depth; ++d) {
+            design += Line("flow", "loop", 8, 26, d + 1 < depth ? 2 : 1, "i\t1\t3");
+            design += Line("action", "wait", 8, 26, 0, "500");
+        }
+    }
+    return design;
+}
+
+int CountBlocks(const wxString& design)
+{
+    return int(design.Freq('\n'));
+}
+
+bool WriteText(const wxString& path, const wxString& text)
+{
+    wxFFile file(path, "wb");
+    return file.IsOpened() && file.Write(text, wxConvUTF8) && file.Close();
+}
+
+// A script file as the designer reads it: a header, and the design block.
+bool WriteScriptFile(const wxString& path, const wxString& design)
+{
+    wxString text = "// " + wxFileName(path).GetFullName() + "\r\n//\r\n\r\n//-Begin [M2255]\r\n";
+    for (const wxString& line : wxSplit(design, '\n'))
+        if (!line.empty())
+            text += "//- " + line + "\r\n";
+    return WriteText(path, text + "//-End\r\n");
+}
+
+// The settings of a designer that reopens `script`.
+bool WriteSettings(const wxString& folder, const wxString& script)
+{
+    return WriteText(folder + "/VeskBlocks.ini", "[Settings]\nTargetModel=M2255\n[Recent]\nactive=" + script + "\n");
+}
+
+// --- The designer in this process ---------------------------------------
+
+long PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Handles events until the worksheet has painted once more.
+void WaitForPaint(ZDFrame* frame)
+{
+    bool painted = false;
+    auto mark = [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    frame->m_worksheet->Bind(wxEVT_PAINT, mark);
+    frame->m_worksheet->Refresh(false);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const BenchClock::time_point start = BenchClock::now();
+    while (!painted && SecondsSince(start) < 60) {
+        if (loop)
+            loop->Dispatch();
+        else
+            frame->m_worksheet->Update();
+    }
+    frame->m_worksheet->Unbind(wxEVT_PAINT, mark);
+}
+
+ZDFrame* StartDesigner(int argc, char** argv, const wxString& userFolder)
+{
+    auto* app = new ZDApp;
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(argc, argv))
+        return nullptr;
+    app->SetUpFolders(wxString::FromUTF8(ProgramFolder()), userFolder);
+    auto* frame = new ZDFrame(nullptr);
+    frame->Show();
+    return frame;
+}
+
+// Child: starts as the designer does and says when the worksheet painted.
+int RunOpenChild(char** argv)
+{
+    const wxString userFolder = wxString::FromUTF8(argv[2]);
+    ZDFrame* frame = StartDesigner(1, argv, userFolder);
+    if (!frame)
+        return 1;
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    WaitForPaint(frame);
+    std::printf("drawn %ld %d\n", PeakKilobytes(), frame->Root.m_next ? 1 : 0);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+struct OpenRun {
+    double seconds = -1;
+    long kilobytes = 0;
+};
+
+OpenRun TimeOpen(const std::string& userFolder)
+{
+    std::string self = ProgramFolder() + "/bench_designer";
+    std::string mode = "--open-child", folder = userFolder;
+    char* argv[] = {self.data(), mode.data(), folder.data(), nullptr};
+    int pipeFds[2];
+    OpenRun run;
+    if (pipe(pipeFds) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const BenchClock::time_point start = BenchClock::now();
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (started) {
+        FILE* out = fdopen(pipeFds[0], "r");
+        char line[200] = {};
+        long kb = 0;
+        int shown = 0;
+        if (out && std::fgets(line, sizeof line, out) && std::sscanf(line, "drawn %ld %d", &kb, &shown) == 2) {
+            run.seconds = SecondsSince(start);
+            run.kilobytes = kb;
+        }
+        if (out)
+            std::fclose(out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    } else {
+        close(pipeFds[0]);
+    }
+    return run;
+}
+
+// --- Commands ------------------------------------------------------------
+
+template <class F> double Time(F&& work)
+{
+    const BenchClock::time_point start = BenchClock::now();
+    work();
+    return SecondsSince(start);
+}
+
+wxWindow* PaletteControl(ZDFrame* frame, const ToolInfo* tool)
+{
+    for (wxScrolledWindow* palette : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                                      frame->m_paletteCompute}) {
+        if (wxWindow* control = palette->FindWindow(tool->id))
+            return control;
+    }
+    return nullptr;
+}
+
+wxPoint SheetToFrame(ZDFrame* frame, const wxPoint& sheet)
+{
+    const wxPoint onSheet = frame->m_worksheet->CalcScrolledPosition(sheet);
+    return frame->ScreenToClient(frame->m_worksheet->ClientToScreen(onSheet));
+}
+
+wxMouseEvent FrameMouse(ZDFrame* frame, wxEventType type, const wxPoint& at, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(frame);
+    event.SetPosition(at);
+    event.SetLeftDown(leftDown);
+    return event;
+}
+
+// A tool out of its palette, released with its picture's corner at `sheet`.
+void DropTool(ZDFrame* frame, const ToolInfo* tool, const wxPoint& sheet)
+{
+    wxWindow* control = PaletteControl(frame, tool);
+    if (!control)
+        return;
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(control);
+    down.SetPosition(wxPoint(20, 10));
+    down.SetLeftDown(true);
+    frame->OnToolMouseEvent(down);
+    const wxPoint target = SheetToFrame(frame, sheet + wxPoint(20, 10));
+    wxMouseEvent motion = FrameMouse(frame, wxEVT_MOTION, target, true);
+    frame->OnFrameMouseEvent(motion);
+    wxMouseEvent up = FrameMouse(frame, wxEVT_LEFT_UP, target, false);
+    frame->OnFrameMouseEvent(up);
+}
+
+// A left press on a block's caption.
+void Click(ZDFrame* frame, const Block* block)
+{
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(frame->m_worksheet);
+    down.SetPosition(frame->m_worksheet->CalcScrolledPosition(AbsolutePosition(block) + wxPoint(12, 10)));
+    down.SetLeftDown(true);
+    frame->OnPanelMouseEvent(down);
+}
+
+std::vector<Block*> Children(const Block* block)
+{
+    std::vector<Block*> chain;
+    for (Block* b = block->m_children ? block->m_children->m_next : nullptr; b; b = b->m_next)
+        chain.push_back(b);
+    return chain;
+}
+
+void Load(ZDFrame* frame, const wxString& design)
+{
+    frame->UnSerializeAll(design, true);
+    frame->ResetUndo();
+    frame->UpdateVirtualSize();
+    WaitForPaint(frame);
+}
+
+void Report(const char* what, double seconds, double floor, const char* floorName)
+{
+    std::printf("  %-44s %8.1f ms   floor %-28s %7.1f ms\n", what, seconds * 1e3, floorName, floor * 1e3);
+}
+
+int RunCommands(ZDFrame* frame, int runs)
+{
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
+    if (!beep) {
+        std::fprintf(stderr, "the M2255 target is missing\n");
+        return 1;
+    }
+    Load(frame, FlatDesign(5000));
+    std::vector<double> repaint, drop, undo, redo, focus;
+    for (int r = 0; r < runs; ++r) {
+        repaint.push_back(Time([&] { WaitForPaint(frame); }));
+        Block* event = frame->Root.m_next;
+        Block* third = Children(event)[2];
+        drop.push_back(Time([&] {
+            DropTool(frame, beep, AbsolutePosition(third) + wxPoint(0, BLOCK_ROW));
+            WaitForPaint(frame);
+        }));
+        wxCommandEvent command(wxEVT_TOOL, wxID_UNDO);
+        undo.push_back(Time([&] {
+            frame->OnUndo(command);
+            WaitForPaint(frame);
+        }));
+        redo.push_back(Time([&] {
+            frame->OnRedo(command);
+            WaitForPaint(frame);
+        }));
+        frame->OnUndo(command);
+        event = frame->Root.m_next;
+        const std::vector<Block*> chain = Children(event);
+        focus.push_back(Time([&] {
+            Click(frame, chain[4 + r % 2]);
+            WaitForPaint(frame);
+        }));
+    }
+    std::printf("Commands on one event of 5,000 blocks, each with its paint (median of %d):\n", runs);
+    const double floor = Median(repaint);
+    Report("drop + paint", Median(drop), floor, "repaint of the visible part");
+    Report("Undo + paint", Median(undo), floor, "repaint of the visible part");
+    Report("Redo + paint", Median(redo), floor, "repaint of the visible part");
+    Report("focus change by a click + paint", Median(focus), floor, "repaint of the visible part");
+
+    // The shared Volume: a change on one play block is pushed to the play
+    // blocks of its channel when the focus leaves it.
+    Load(frame, FlatDesign(5000, true));
+    std::vector<double> push, refill;
+    int rendered = 0, changed = 0, plays = 0;
+    for (int r = 0; r < runs; ++r) {
+        const std::vector<Block*> chain = Children(frame->Root.m_next);
+        Block* play = chain[0];
+        Click(frame, play);
+        WaitForPaint(frame);
+        refill.push_back(Time([&] { frame->RefreshParameters(); }));
+        wxPGProperty* volume = frame->m_parameterGrid->GetPropertyByLabel("Volume");
+        if (!volume) {
+            std::fprintf(stderr, "no Volume in the grid\n");
+            return 1;
+        }
+        frame->m_parameterGrid->ChangePropertyValue(volume, long(50 + r % 2));
+        WaitForPaint(frame);
+        std::vector<const BlockImage*> faces;
+        std::vector<wxString> values;
+        for (const Block* b : chain) {
+            faces.push_back(b->m_bitmap.get());
+            values.push_back(b->GetParam(2));
+        }
+        push.push_back(Time([&] {
+            Click(frame, chain[5]);
+            WaitForPaint(frame);
+        }));
+        rendered = changed = plays = 0;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const bool isPlay = chain[i]->m_tool->key == "play";
+            plays += isPlay;
+            changed += isPlay && chain[i]->GetParam(2) != values[i];
+            rendered += chain[i]->m_bitmap.get() != faces[i] && i != 5;
+        }
+    }
+    std::printf("Shared Volume pushed as the focus leaves a play block, %d play blocks among 5,000:\n", plays);
+    Report("focus leaves, value pushed + paint", Median(push), Median(refill), "grid refill");
+    std::printf("  faces drawn anew: %d, blocks whose value changed: %d (goal: no more drawn than changed)\n",
+                rendered, changed);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--open-child") == 0)
+        return RunOpenChild(argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const bool commandsOnly = argc > 2 && std::strcmp(argv[2], "--commands") == 0;
+    if (runs < 1 || !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs]\n");
+        return 2;
+    }
+
+    char temp[] = "/tmp/bench_designer.XXXXXX";
+    if (!mkdtemp(temp))
+        return 1;
+    const std::string folder = temp;
+    const wxString script = wxString::FromUTF8(folder) + "/design.vsk";
+
+    struct Case {
+        const char* label;
+        wxString design;
+        double seconds = 0;
+        long kilobytes = 0;
+    } cases[] = {
+        {"empty design (floor)", wxString()},
+        {"one event of 1,000 blocks", FlatDesign(1000)},
+        {"one event of 5,000 blocks", FlatDesign(5000)},
+        {"one event of 20,000 blocks", FlatDesign(20000)},
+        {"25 events of loops nested 98 deep", NestedDesign(25, 98)},
+    };
+    // The designs take turns, so that a busy moment of the machine does not
+    // fall on one of them alone.
+    std::printf("Start to worksheet drawn, with the script reopened (median of %d runs in turns):\n", runs);
+    std::vector<std::vector<double>> times(std::size(cases)), memory(std::size(cases));
+    for (int r = 0; r < runs && !commandsOnly; ++r) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            WriteScriptFile(script, cases[i].design);
+            WriteSettings(wxString::FromUTF8(folder), cases[i].design.empty() ? wxString() : script);
+            const OpenRun run = TimeOpen(folder);
+            if (run.seconds < 0) {
+                std::fprintf(stderr, "%s: the designer did not draw\n", cases[i].label);
+                return 1;
+            }
+            times[i].push_back(run.seconds);
+            memory[i].push_back(double(run.kilobytes));
+        }
+    }
+    if (!commandsOnly) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Case& c = cases[i];
+            c.seconds = Median(times[i]);
+            c.kilobytes = long(Median(memory[i]));
+            std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design),
+                        c.seconds * 1e3, c.kilobytes / 1024.0);
+        }
+        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
+                    cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
+        std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n",
+                    cases[3].seconds / cases[2].seconds);
+    }
+
+    WriteSettings(wxString::FromUTF8(folder), wxString());
+    ZDFrame* frame = StartDesigner(1, argv, wxString::FromUTF8(folder));
+    if (!frame)
+        return 1;
+    const int result = RunCommands(frame, runs);
+    std::fflush(stdout);
+    wxRemoveFile(script);
+    wxRemoveFile(wxString::FromUTF8(folder) + "/VeskBlocks.ini");
+    wxRmdir(wxString::FromUTF8(folder));
+    _exit(result);
+}

@@ -1,0 +1,164 @@
+// Designs larger than any one bitmap: an event of 5,000 blocks is opened,
+// drawn where it is scrolled to, takes drops and moves, and is saved whole.
+#include "WorksheetFixture.h"
+
+#include "BlockFaces.h"
+#include "DesignText.h"
+#include "DocumentTestHelpers.h"
+#include "Folders.h"
+#include "Script.h"
+#include "WorksheetLayout.h"
+
+#include <wx/ffile.h>
+#include <wx/gdicmn.h>
+
+namespace {
+
+class LargeDesign : public WorksheetWindow {
+protected:
+    // A press event holding `count` wait blocks with values 0 to 49.
+    wxString BigEvent(int count) const
+    {
+        wxString design = Line(Tool("event", "press"), 32, 32, count, {"1"});
+        for (int i = 0; i < count; ++i)
+            design += Line(Tool("action", "wait"), CHILD_INDENT, BLOCK_ROW * (i + 1), 0,
+                           {wxString::Format("%d", i % 50)});
+        return design;
+    }
+    void Open(const wxString& path)
+    {
+        wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
+        wxTEST_DIALOG(frame->OnOpen(open), ExpectFileDialog(path));
+    }
+    // Scrolls the worksheet so that the sheet's point `at` is at its top
+    // left and lets it paint.
+    void ScrollTo(const wxPoint& at)
+    {
+        int ux = 1, uy = 1;
+        frame->m_worksheet->GetScrollPixelsPerUnit(&ux, &uy);
+        frame->m_worksheet->Scroll(at.x / std::max(ux, 1), at.y / std::max(uy, 1));
+        frame->m_worksheet->Refresh();
+        frame->m_worksheet->Update();
+    }
+    // The design held by a script file.
+    static wxString DesignOf(const wxString& path)
+    {
+        return SplitTargetLine(ReadScript(path, nullptr));
+    }
+};
+
+TEST_F(LargeDesign, EventOfFiveThousandBlocksOpensDrawsTakesDropsAndSaves)
+{
+    const wxString path = JoinPath(root, "long.vsk");
+    const wxString design = BigEvent(5000);
+    WriteScriptByHand(path, "M2255", "", design);
+
+    Open(path);
+    ASSERT_EQ(TopLevel().size(), 1u);
+    Block* event = TopLevel()[0];
+    ASSERT_EQ(Children(event).size(), 5000u);
+    EXPECT_GT(FaceHeight(event), 5000 * BLOCK_ROW);
+    EXPECT_EQ(Design(), design);
+
+    // Drawn at its top, its middle and its foot.
+    const int bottom = AbsolutePosition(event).y + FaceHeight(event);
+    for (int y : {0, bottom / 2, bottom - 200})
+        EXPECT_NO_DIALOG(ScrollTo(wxPoint(0, y)));
+
+    // A drop after the last block and one before the first.
+    Block* last = Children(event).back();
+    DropTool(Tool("action", "beep"), AbsolutePosition(last) + wxPoint(0, BLOCK_ROW));
+    ASSERT_EQ(Children(event).size(), 5001u);
+    EXPECT_EQ(Children(event).back()->m_tool, Tool("action", "beep"));
+    ScrollTo(wxPoint(0, 0)); // drops land where the mouse is on screen
+    DropTool(Tool("action", "key"), AbsolutePosition(event) + wxPoint(CHILD_INDENT, 10));
+    ASSERT_EQ(Children(event).size(), 5002u);
+    EXPECT_EQ(Children(event).front()->m_tool, Tool("action", "key"));
+    EXPECT_EQ(FaceHeight(event), 5003 * BLOCK_ROW + FACE_OVERLAP);
+    ScrollTo(wxPoint(0, AbsolutePosition(event).y + FaceHeight(event) - 200));
+    Screenshot("long-event-foot");
+
+    // The whole event moved: its picture follows the mouse, and it lands.
+    ScrollTo(wxPoint(0, 0));
+    const wxPoint from = OnCaption(event);
+    wxMouseEvent down = SheetEvent(wxEVT_LEFT_DOWN, from, 1);
+    frame->OnPanelMouseEvent(down);
+    wxMouseEvent motion = SheetEvent(wxEVT_MOTION, from + wxPoint(300, 0), 1);
+    frame->OnPanelMouseEvent(motion);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    // Below the grab point the picture is as tall as the screen.
+    EXPECT_EQ(frame->DragImage->GetPicture().GetHeight(), from.y - 32 + wxGetDisplaySize().y);
+    Screenshot("long-event-moved");
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, SheetToFrame(from + wxPoint(300, 0)), false);
+    frame->OnFrameMouseEvent(up);
+    ASSERT_EQ(TopLevel().size(), 1u);
+    event = TopLevel()[0];
+    EXPECT_GT(AbsolutePosition(event).x, 300);
+    EXPECT_EQ(Children(event).size(), 5002u);
+
+    const wxString shown = Design();
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    EXPECT_NO_DIALOG(frame->OnSave(save));
+    EXPECT_EQ(DesignOf(path), shown);
+    EXPECT_FALSE(frame->IsUnsaved());
+
+    // Back to the design opened, as an Undo shows it.
+    frame->ShowSnapshot(design);
+    EXPECT_EQ(Design(), design);
+    ScrollTo(wxPoint(0, bottom - 200));
+}
+
+// The settings name a script of one event of 5,000 blocks: the designer
+// starts with it and draws it.
+TEST_F(LargeDesign, EventOfFiveThousandBlocksIsReopenedAtStart)
+{
+    const wxString path = JoinPath(root, "long.vsk");
+    const wxString design = BigEvent(5000);
+    WriteScriptByHand(path, "M2255", "", design);
+    DestroyFrame();
+    WriteSettings("[Settings]\nTargetModel=M2255\n[Recent]\nactive=" + path.utf8_string() + "\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    frame->Timer.Stop();
+    ShowAndSettle();
+    EXPECT_EQ(frame->script_path, path);
+    EXPECT_EQ(Design(), design);
+    const Block* event = TopLevel()[0];
+    for (int y : {0, AbsolutePosition(event).y + FaceHeight(event) - 200})
+        EXPECT_NO_DIALOG(ScrollTo(wxPoint(0, y)));
+}
+
+// The faces of blocks an Undo or Redo did not change keep their pixels;
+// only what changed is drawn anew.
+TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
+{
+    const wxString design = BigEvent(40);
+    Load(design);
+    const auto art = [](const Block* b) { return &static_cast<const BlockFace*>(b->m_bitmap.get())->Art(); };
+    std::vector<const FaceArt*> before;
+    for (const Block* b : Children(TopLevel()[0]))
+        before.push_back(art(b));
+
+    Children(TopLevel()[0])[7]->SetParam(0, "12345");
+    const wxString changed = Design();
+    frame->ShowSnapshot(changed);
+    std::vector<Block*> chain = Children(TopLevel()[0]);
+    ASSERT_EQ(chain.size(), before.size());
+    EXPECT_EQ(chain[7]->GetParam(0), "12345");
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (i != 7) {
+            EXPECT_EQ(art(chain[i]), before[i]) << i;
+        }
+    }
+    EXPECT_NE(art(chain[7]), before[7]);
+
+    frame->ShowSnapshot(design);
+    chain = Children(TopLevel()[0]);
+    EXPECT_EQ(chain[7]->GetParam(0), "7");
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (i != 7) { // its old face went with the block that showed it
+            EXPECT_EQ(art(chain[i]), before[i]) << i;
+        }
+    }
+}
+
+} // namespace
