@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -166,13 +167,21 @@ void HandlePendingEvents()
 
 // Waits for the child to end, collecting its outputs; false when its wait
 // status cannot be had.
+//
+// The designer's events are first handled once the program has run for a
+// moment, then every few milliseconds. A program that ends at once (the
+// usual compile and transfer) thus costs no repaint of windows that the
+// caller has disabled for it, which in a large design takes longer than
+// the program; the busy notice has drawn itself already.
 bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
 {
     using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    const milliseconds firstEvents(100), betweenEvents(20);
     // The child's end wakes the wait at once; without a descriptor for it
     // (an old kernel) it is looked for every few milliseconds.
     int ended = int(syscall(SYS_pidfd_open, child.pid, 0));
-    Clock::time_point handled = Clock::now();
+    Clock::time_point events = Clock::now() + firstEvents;
     bool ok = false;
     for (;;) {
         struct pollfd fds[3];
@@ -180,7 +189,9 @@ bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
         for (int fd : { child.out, child.err, ended })
             if (fd >= 0)
                 fds[count++] = { fd, POLLIN, 0 };
-        const int ready = poll(fds, count, ended >= 0 ? 20 : 2);
+        const auto untilEvents =
+            std::chrono::duration_cast<milliseconds>(events - Clock::now()).count() + 1;
+        poll(fds, count, ended >= 0 ? int(std::max<long long>(untilEvents, 0)) : 2);
         ReadAvailable(child.out, out);
         ReadAvailable(child.err, err);
         const pid_t done = waitpid(child.pid, &status, WNOHANG);
@@ -188,9 +199,9 @@ bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
             ok = done == child.pid;
             break;
         }
-        if (ready == 0 || Clock::now() - handled > std::chrono::milliseconds(20)) {
+        if (Clock::now() >= events) {
             HandlePendingEvents();
-            handled = Clock::now();
+            events = Clock::now() + betweenEvents;
         }
     }
     // What the program wrote before it ended; a descendant that keeps the
