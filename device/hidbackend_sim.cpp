@@ -297,7 +297,7 @@ private:
             // without a script changes nothing and needs no file.
             std::string error;
             bool changes = blocks_ != 0 || !state_.script.empty();
-            if (changes && (!file_ || !file_->CanStore(error))) {
+            if (changes && !file_->CanStore(error)) {
                 ReportStoreProblem(error);
                 return false;
             }
@@ -333,7 +333,7 @@ private:
     bool Store() {
         if (state_ == stored_) return true;
         std::string error;
-        if (!file_ || !file_->Store(state_.Text(), error)) {
+        if (!file_->Store(state_.Text(), error)) {
             ReportStoreProblem(error);
             state_ = stored_;
             return false;

@@ -444,7 +444,7 @@ std::shared_ptr<SimStateFile> SimStateFile::Hold(const std::string &path) {
 // waited for it is no longer the state, so the wait starts again on the
 // file the path names now. A missing file is made, empty (a fresh dongle),
 // so that there is something to lock.
-SimStateFile::SimStateFile(const std::string &path) : path_(path), file_(resolve_links(path)) {
+SimStateFile::SimStateFile(const std::string &path) : path_(path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         file_ = resolve_links(path_);
         bool created = false;
