@@ -27,12 +27,14 @@ struct ProgramRun {
 };
 
 // Runs argv[0] with the other arguments and waits for it, collecting both
-// outputs. The caller shows whatever busy notice it wants meanwhile.
+// outputs; the program gets no input. Meanwhile the designer's events are
+// handled (windows repaint, timers run): the caller disables the windows
+// and shows whatever busy notice it wants.
 ProgramRun RunProgramCollecting(const wxArrayString& argv);
 
-// Runs argv[0] and waits for it without collecting its output; the
-// toolkit disables the program's windows meanwhile. The exit code, or -1
-// when the program did not start.
+// Runs argv[0] and waits for it as RunProgramCollecting does, without
+// collecting its output. The exit code, or -1 when the program did not
+// start.
 long RunProgram(const wxArrayString& argv);
 
 // The per-user folder for the compiled script: <runtime folder>/VeskBlocks

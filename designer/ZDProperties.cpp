@@ -19,7 +19,11 @@ void ZDFrame::OnProperties(wxCommandEvent& WXUNUSED(event))
         const wxString path =
             OutsideProgramPath(theZDApp ? theZDApp->exe_folder : wxString(), properties_program);
         wxBusyCursor busy;
-        const long result = path.empty() ? -1 : RunProgram(wxArrayString(1, &path));
+        long result = -1;
+        if (!path.empty()) {
+            wxWindowDisabler disabler;
+            result = RunProgram(wxArrayString(1, &path));
+        }
         if (IsStartFailure(result))
             wxMessageBox(wxT("The \"Properties\" tool could not be started.\nPlease check the "
                              "installation."),

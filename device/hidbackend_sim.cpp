@@ -185,8 +185,16 @@ private:
 
 class SimDongle : public SimConnectionBase {
 public:
-    SimDongle(const std::string &path, const SimDongleState &state)
-        : path_(path), stored_(state), state_(state) {}
+    SimDongle(std::shared_ptr<SimStateFile> file, const std::string &path,
+              const SimDongleState &state)
+        : file_(std::move(file)), path_(path), stored_(state), state_(state) {}
+
+    // Another program may open the dongle once this one has closed it.
+    bool Close() override {
+        bool closed = SimConnectionBase::Close();
+        file_.reset();
+        return closed;
+    }
 
 protected:
     bool Receive(const uint8_t *r) override {
@@ -284,12 +292,12 @@ private:
                 break;
             }
             blocks_ = uint16_t(r[5] | r[6] << 8);
-            // An upload whose end could not be kept is refused at its start:
-            // the end request's failure would go unnoticed. Clearing a
-            // dongle without a script changes nothing and needs no file.
+            // An upload whose end could not be kept is refused at its start,
+            // before its blocks are sent for nothing. Clearing a dongle
+            // without a script changes nothing and needs no file.
             std::string error;
             bool changes = blocks_ != 0 || !state_.script.empty();
-            if (changes && !CanStoreSimState(path_, error)) {
+            if (changes && !file_->CanStore(error)) {
                 ReportStoreProblem(error);
                 return false;
             }
@@ -325,7 +333,7 @@ private:
     bool Store() {
         if (state_ == stored_) return true;
         std::string error;
-        if (!StoreSimState(path_, state_.Text(), error)) {
+        if (!file_->Store(state_.Text(), error)) {
             ReportStoreProblem(error);
             state_ = stored_;
             return false;
@@ -338,6 +346,7 @@ private:
         report_problem("the simulated dongle's state cannot be stored in '" + path_ + "': " + error);
     }
 
+    std::shared_ptr<SimStateFile> file_;  // held while the dongle is open
     std::string path_;
     SimDongleState stored_;  // as the state file holds it
     SimDongleState state_;
@@ -348,14 +357,15 @@ private:
     std::vector<uint8_t> upload_;
 };
 
-// The state file M2200_SIM names, or why it is refused; a refused file is
+// Holds the state file M2200_SIM names and reads it; a refused file is
 // reported once and never written.
-bool load_state(SimDongleState &state) {
-    std::string path = env("M2200_SIM"), error;
-    if (LoadSimState(path, state, error)) return true;
+std::shared_ptr<SimStateFile> hold_state(const std::string &path, SimDongleState &state) {
+    std::shared_ptr<SimStateFile> file = SimStateFile::Hold(path);
+    std::string error;
+    if (file->Load(state, error)) return file;
     report_problem("'" + path + "' is not a simulated dongle's state file (" + error +
                    "); it is left as it is and no dongle is simulated.");
-    return false;
+    return nullptr;
 }
 
 class SimBackend : public HidBackend {
@@ -377,9 +387,11 @@ public:
     std::unique_ptr<HidConnection> Open(const std::string &path) override {
         std::unique_ptr<HidConnection> connection;
         if (path == kDonglePath) {
+            std::string state_path = env("M2200_SIM");
             SimDongleState state;
-            if (!load_state(state)) return nullptr;
-            connection = std::make_unique<SimDongle>(env("M2200_SIM"), state);
+            std::shared_ptr<SimStateFile> file = hold_state(state_path, state);
+            if (!file) return nullptr;
+            connection = std::make_unique<SimDongle>(std::move(file), state_path, state);
         } else if (path.compare(0, strlen(kExtraPathPrefix), kExtraPathPrefix) == 0) {
             size_t i = strtoul(path.c_str() + strlen(kExtraPathPrefix), nullptr, 10);
             if (i >= control.extra.size() || !control.extra[i].openable) return nullptr;

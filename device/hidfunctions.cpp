@@ -412,9 +412,11 @@ int hid_UploadScript(HID_HANDLE handle, const uint8_t *data, uint32_t size) {
         if (!wait_for_counter(handle, uint16_t(block + 1))) return 0;
     }
 
+    // The device keeps the script only when it takes the end request: an
+    // end that fails is a failed transfer.
     FeatureReport done = request();
     done.command = CMD_SCRIPT_DONE;
-    put(handle, done);
+    if (!put(handle, done)) return 0;
     pause(handle, 50);
     return 1;
 }

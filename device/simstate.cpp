@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
+#include <random>
 
 namespace {
 
@@ -210,6 +214,113 @@ bool write_all(int fd, const std::string &text) {
     return true;
 }
 
+// The file a path names: a symbolic link is followed, also when what it
+// names does not exist yet, so that the link itself is never replaced.
+std::string resolve_links(const std::string &path) {
+    std::string file = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+        std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = readlink(file.c_str(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) return file;  // changed meanwhile: as it is
+        std::string next(target.data(), size_t(n));
+        file = next[0] == '/' ? next : folder_of(file) + "/" + next;
+    }
+    return file;
+}
+
+// A name for a new file beside `file` that nobody can guess in advance.
+std::string aside_name(const std::string &file) {
+    static std::mt19937_64 generator{std::random_device{}() ^ uint64_t(getpid()) << 32};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = file + ".";
+    for (int i = 0; i < 8; ++i) name += kLetters[generator() % (sizeof kLetters - 1)];
+    return name + ".tmp";
+}
+
+// Creates a new file beside `file`, never opening one that is there already
+// (a leftover, or a link planted to have another file written).
+int create_aside(const std::string &file, std::string &name, std::string &error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = aside_name(file);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) error = system_error("cannot create a file in its folder");
+            return fd;
+        }
+    }
+    error = "cannot create a file in its folder: no free name";
+    return -1;
+}
+
+void lock(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Replaces `file` (links already followed) by `text`. With `held` the new
+// file is locked before it takes the old one's place, and `held` becomes
+// its descriptor, so that no other program can take the state in between.
+bool replace_file(const std::string &file, const std::string &text, int *held, std::string &error) {
+    bool exists;
+    mode_t mode = 0666;
+    if (!may_replace(file, exists, mode, error)) return false;
+
+    std::string temporary;
+    int fd = create_aside(file, temporary, error);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, text);
+    if (!ok) error = system_error("cannot write");
+    if (ok && exists && fchmod(fd, mode) != 0) {
+        ok = false;
+        error = system_error("cannot keep the file's permissions");
+    }
+    int lock_fd = -1;
+    if (ok && held) {
+        lock_fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock_fd < 0) {
+            ok = false;
+            error = system_error("cannot write");
+        } else {
+            lock(lock_fd);
+        }
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = system_error("cannot write");
+    }
+    if (ok && rename(temporary.c_str(), file.c_str()) != 0) {
+        ok = false;
+        error = system_error("cannot replace the file");
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        if (lock_fd >= 0) close(lock_fd);
+        return false;
+    }
+    if (held) {
+        if (*held >= 0) close(*held);
+        *held = lock_fd;
+    }
+    return true;
+}
+
+bool can_replace(const std::string &file, std::string &error) {
+    bool exists;
+    mode_t mode;
+    if (!may_replace(file, exists, mode, error)) return false;
+    if (access(folder_of(file).c_str(), W_OK | X_OK) != 0) {
+        error = system_error("cannot create a file in its folder");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SimDongleState::operator==(const SimDongleState &o) const {
@@ -311,42 +422,88 @@ bool LoadSimState(const std::string &path, SimDongleState &state, std::string &e
 }
 
 bool StoreSimState(const std::string &path, const std::string &text, std::string &error) {
-    bool exists;
-    mode_t mode = 0666;
-    if (!may_replace(path, exists, mode, error)) return false;
-
-    // Written aside and renamed, so a reader never sees half a state.
-    std::string temporary = path + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = system_error("cannot create a file in its folder");
-        return false;
-    }
-    bool ok = write_all(fd, text);
-    if (!ok) error = system_error("cannot write");
-    if (ok && exists && fchmod(fd, mode) != 0) {
-        ok = false;
-        error = system_error("cannot keep the file's permissions");
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = system_error("cannot write");
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = system_error("cannot replace the file");
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    return replace_file(resolve_links(path), text, nullptr, error);
 }
 
 bool CanStoreSimState(const std::string &path, std::string &error) {
-    bool exists;
-    mode_t mode;
-    if (!may_replace(path, exists, mode, error)) return false;
-    if (access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
-        error = system_error("cannot create a file in its folder");
-        return false;
+    return can_replace(resolve_links(path), error);
+}
+
+std::shared_ptr<SimStateFile> SimStateFile::Hold(const std::string &path) {
+    static std::map<std::string, std::weak_ptr<SimStateFile>> held;
+    std::weak_ptr<SimStateFile> &slot = held[path];
+    std::shared_ptr<SimStateFile> file = slot.lock();
+    if (!file) {
+        file.reset(new SimStateFile(path));
+        slot = file;
     }
+    return file;
+}
+
+// The lock sits on the file itself. A file replaced while this program
+// waited for it is no longer the state, so the wait starts again on the
+// file the path names now. A missing file is made, empty (a fresh dongle),
+// so that there is something to lock.
+SimStateFile::SimStateFile(const std::string &path) : path_(path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file_ = resolve_links(path_);
+        bool created = false;
+        int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = open(file_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            created = fd >= 0;
+        }
+        if (fd < 0) {
+            if (errno == ELOOP) continue;  // became a link after it was followed
+            return;  // nothing to hold: loading or storing says why
+        }
+        struct stat held, now;
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            close(fd);
+            return;
+        }
+        lock(fd);
+        if (stat(file_.c_str(), &now) == 0 && same_file(held, now)) {
+            fd_ = fd;
+            created_ = created;
+            return;
+        }
+        close(fd);
+    }
+}
+
+SimStateFile::~SimStateFile() {
+    if (fd_ < 0) return;
+    struct stat held, now;
+    if (created_ && fstat(fd_, &held) == 0 && held.st_size == 0 && stat(file_.c_str(), &now) == 0 &&
+        same_file(held, now))
+        unlink(file_.c_str());  // nothing was stored: the state stays missing
+    close(fd_);
+}
+
+bool SimStateFile::Load(SimDongleState &state, std::string &error) const {
+    if (fd_ < 0) return LoadSimState(path_, state, error);
+    std::string content;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = system_error("cannot read it");
+            return false;
+        }
+        if (n == 0) break;
+        content.append(buffer, size_t(n));
+        at += n;
+    }
+    return ParseSimState(content, state, error);
+}
+
+bool SimStateFile::Store(const std::string &text, std::string &error) {
+    if (!replace_file(file_, text, &fd_, error)) return false;
+    created_ = false;
     return true;
 }
+
+bool SimStateFile::CanStore(std::string &error) const { return can_replace(file_, error); }

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,43 @@ bool LoadSimState(const std::string &path, SimDongleState &state, std::string &e
 // Parses the text of a state file; false with the reason in `error`.
 bool ParseSimState(const std::string &text, SimDongleState &state, std::string &error);
 
-// Replaces the state file by `text`, written aside and renamed so that a
-// reader never sees half a state. A read-only state file is never replaced.
-// False with the reason in `error` when the state cannot be stored.
+// Replaces the state file by `text`, written to a new file of its own in
+// the same folder and renamed, so that a reader never sees half a state and
+// nothing planted in the folder is written through. A state file that is a
+// symbolic link stays one: the file it names is replaced. A read-only state
+// file is never replaced. False with the reason in `error` when the state
+// cannot be stored.
 bool StoreSimState(const std::string &path, const std::string &text, std::string &error);
 
 // Whether StoreSimState could store a state at `path` now, tried without
 // touching the state file; false with the reason in `error`.
 bool CanStoreSimState(const std::string &path, std::string &error);
+
+// The state file of an open simulated dongle, held against every other
+// program until the last holder lets go: a program that opens the dongle
+// meanwhile waits, so that each sees the changes of the one before and no
+// change is lost. A state stored by the holder stays held. Holders in one
+// process share the hold.
+class SimStateFile {
+public:
+    // Waits until no other program holds the state file at `path`.
+    static std::shared_ptr<SimStateFile> Hold(const std::string &path);
+    ~SimStateFile();
+    SimStateFile(const SimStateFile &) = delete;
+    SimStateFile &operator=(const SimStateFile &) = delete;
+
+    // As LoadSimState, StoreSimState and CanStoreSimState, on the held file.
+    bool Load(SimDongleState &state, std::string &error) const;
+    bool Store(const std::string &text, std::string &error);
+    bool CanStore(std::string &error) const;
+
+private:
+    explicit SimStateFile(const std::string &path);
+
+    std::string path_;     // as named
+    std::string file_;     // the file it names, links followed
+    int fd_ = -1;          // the held file, -1 when there is none to hold
+    bool created_ = false; // made empty to be held; removed again unless stored
+};
 
 #endif

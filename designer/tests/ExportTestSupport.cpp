@@ -143,6 +143,8 @@ void ExportFixture::SetUp()
     env.Set("FAKE_PROGRAM_NO_OUTPUT", "");
     env.Set("FAKE_PROGRAM_EXIT", "");
     env.Set("FAKE_PROGRAM_SLEEP_MS", "");
+    env.Set("FAKE_PROGRAM_SIGNAL", "");
+    env.Set("FAKE_PROGRAM_FDS", "");
     env.Set("M2200_SIM", donglePath);
     const wxString designs = JoinPath(root, "my designs & 'tests'");
     ASSERT_TRUE(wxMkdir(designs));

@@ -14,9 +14,13 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,15 @@ int LineOf(const std::string& text, const std::string& wanted)
         ++number;
     }
     return 0;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 void RemoveIfThere(const wxString& path)
@@ -104,6 +117,72 @@ TEST_F(OutsideProgramRuns, AProgramThatCannotStartIsAStartFailure)
     wxArrayString argv(1, JoinPath(exeFolder, "missing"));
     EXPECT_TRUE(IsStartFailure(RunProgramCollecting(argv).result));
     EXPECT_TRUE(IsStartFailure(RunProgram(argv)));
+}
+
+TEST_F(OutsideProgramRuns, AProgramEndedByASignalCountsAsStarted)
+{
+    InstallFakeProgram("tool");
+    const wxArrayString argv(1, JoinPath(exeFolder, "tool"));
+    const struct {
+        int signal;
+        long result;
+    } cases[] = {
+        {SIGKILL, 256 - SIGKILL},
+        {SIGTERM, 256 - SIGTERM},
+        {SIGHUP, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        wxSetEnv("FAKE_PROGRAM_SIGNAL", wxString::Format("%d", c.signal));
+        const ProgramRun run = RunProgramCollecting(argv);
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(RunProgram(argv), c.result);
+        if (c.result != -1) {
+            EXPECT_EQ(run.output, wxArrayString(1, "fake program standing in for " + argv[0]));
+        }
+    }
+}
+
+// Output far beyond what a pipe holds reaches the designer whole, while the
+// program is still writing it.
+TEST_F(OutsideProgramRuns, LongOutputIsCollectedWhole)
+{
+    InstallFakeProgram("tool");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 50000; ++i)
+        lines.push_back("error line " + std::to_string(i) + " " + std::string(i % 40, 'x'));
+    SetCompilerErrors(lines);
+    const ProgramRun run = RunProgramCollecting(wxArrayString(1, JoinPath(exeFolder, "tool")));
+    EXPECT_EQ(run.result, 0);
+    ASSERT_EQ(run.errors.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); i += 997)
+        EXPECT_EQ(run.errors[i], lines[i]);
+    EXPECT_EQ(run.errors.Last(), lines.back());
+    EXPECT_EQ(run.output.size(), 1u);
+}
+
+// The program reads no input meant for the designer and gets none of its
+// open files, whether the designer marked them or not.
+TEST_F(OutsideProgramRuns, AProgramGetsNoInputAndNoOpenFileOfTheDesigner)
+{
+    InstallFakeProgram("tool");
+    const wxString report = JoinPath(root, "fds.txt");
+    wxSetEnv("FAKE_PROGRAM_FDS", report);
+    const int unmarked = open("/dev/zero", O_RDONLY);
+    ASSERT_GE(unmarked, 3);
+    const wxArrayString argv(1, JoinPath(exeFolder, "tool"));
+
+    EXPECT_EQ(RunProgramCollecting(argv).result, 0);
+    std::vector<std::string> fds;
+    for (const std::string& line : SplitLines(ReadBytes(report)))
+        fds.push_back(line.substr(0, line.find(' ')) +
+                      (line.find("/dev/null") != std::string::npos ? " null" : ""));
+    EXPECT_EQ(fds.size(), 3u) << ReadBytes(report);
+    EXPECT_NE(std::find(fds.begin(), fds.end(), "0 null"), fds.end()) << ReadBytes(report);
+
+    EXPECT_EQ(RunProgram(argv), 0);
+    EXPECT_EQ(SplitLines(ReadBytes(report)).size(), 3u) << ReadBytes(report);
+    close(unmarked);
 }
 
 class ExportToDongle : public ExportFixture {

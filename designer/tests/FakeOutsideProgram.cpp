@@ -10,6 +10,9 @@
 //   FAKE_PROGRAM_NO_OUTPUT=1    writes no compiled file
 //   FAKE_PROGRAM_EXIT=<n>       the exit code (0 by default)
 //   FAKE_PROGRAM_SLEEP_MS=<n>   takes that long before it ends
+//   FAKE_PROGRAM_SIGNAL=<n>     ends by that signal instead of an exit code
+//   FAKE_PROGRAM_FDS=<file>     writes there what its open descriptors are,
+//                               "<number> <what it names>" a line
 //
 // Given the compiler's output option, it writes a compiled file with a
 // valid header whose body is the script's bytes.
@@ -17,6 +20,7 @@
 #include "m2200constants.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,6 +29,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,24 @@ bool WriteCompiled(const std::string& path, const std::string& script)
     return bool(out);
 }
 
+void WriteOpenDescriptors(const std::string& path)
+{
+    std::string text;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        const int own = dirfd(fds);
+        while (const dirent* entry = readdir(fds)) {
+            if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own)
+                continue;
+            char target[4096] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            text += std::string(entry->d_name) + " " + (n > 0 ? std::string(target, size_t(n)) : "") + "\n";
+        }
+        closedir(fds);
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +119,8 @@ int main(int argc, char** argv)
             out << argv[i] << "\n";
         out << "\n";
     }
+    if (const std::string fds = Env("FAKE_PROGRAM_FDS"); !fds.empty())
+        WriteOpenDescriptors(fds);
     std::cout << "fake program standing in for " << argv[0] << std::endl;
     if (const std::string errors = Env("FAKE_PROGRAM_ERRORS"); !errors.empty()) {
         const std::vector<std::string> scriptLines = ReadLines(script);
@@ -110,6 +137,8 @@ int main(int argc, char** argv)
     }
     if (const std::string sleep = Env("FAKE_PROGRAM_SLEEP_MS"); !sleep.empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep.c_str())));
+    if (const std::string signal = Env("FAKE_PROGRAM_SIGNAL"); !signal.empty())
+        std::raise(std::atoi(signal.c_str()));
     const std::string exitCode = Env("FAKE_PROGRAM_EXIT");
     return exitCode.empty() ? 0 : std::atoi(exitCode.c_str());
 }

@@ -242,6 +242,72 @@ TEST_F(SimStateFileTest, AStoredStateKeepsTheFilesPermissions) {
     EXPECT_NE(text.find("\nactive=1\n"), std::string::npos) << text;
 }
 
+TEST_F(SimStateFileTest, AStateFileThatIsALinkStaysALink) {
+    const struct {
+        const char *name;
+        std::string link;  // what the state path's link holds
+        std::string real;  // the file it comes to name, in the test folder
+        bool exists;
+    } cases[] = {
+        {"relative link", "real.ini", "real.ini", true},
+        {"absolute link", "", "real.ini", true},
+        {"link to a link", "second.ini", "real.ini", true},
+        {"link to a state not made yet", "later.ini", "later.ini", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::string real = (dir_ / c.real).string();
+        if (c.exists) {
+            std::ofstream(real, std::ios::binary) << "serial=5\n";
+            chmod(real.c_str(), 0640);
+        }
+        std::string link = c.link.empty() ? real : c.link;
+        if (c.link == "second.ini") {
+            ASSERT_EQ(symlink("real.ini", (dir_ / "second.ini").c_str()), 0);
+        }
+        ASSERT_EQ(symlink(link.c_str(), state_path_.c_str()), 0);
+
+        uint16_t links[6] = {12, 0, 0, 0, 0, 0};
+        EXPECT_EQ(updateconfig(0, links, nullptr, nullptr, 1), 1);
+        EXPECT_TRUE(fs::is_symlink(state_path_));
+        EXPECT_EQ(fs::read_symlink(state_path_).string(), link);
+        std::string text = slurp(real);
+        EXPECT_NE(text.find("\nlinks=12,0,0,0,0,0\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("serial=5\n") == 0, c.exists) << text;
+        struct stat st;
+        ASSERT_EQ(stat(real.c_str(), &st), 0);
+        if (c.exists) {
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+    }
+}
+
+TEST_F(SimStateFileTest, ReadingAFreshDongleLeavesNoFile) {
+    // Opening the dongle makes an empty state to hold; closing it without a
+    // change takes it away again, while one that stored keeps its state.
+    HID_HANDLE first = hid_OpenHandle(M2200_VID, M2200_PID, 0);
+    ASSERT_NE(first, nullptr);
+    HID_HANDLE second = hid_OpenHandle(M2200_VID, M2200_PID, 0);
+    ASSERT_NE(second, nullptr) << "a second opening in the same program shares the hold";
+    hid_CloseHandle(second);
+    hid_CloseHandle(first);
+    EXPECT_FALSE(StateExists());
+
+    // Leftovers of earlier writes are no obstacle and stay as they are.
+    std::ofstream(state_path_ + ".tmp") << "left over";
+    HID_HANDLE h = hid_OpenHandle(M2200_VID, M2200_PID, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(hid_Bind(h, 0, 12, calc_pin(12), 0), 1);
+    hid_CloseHandle(h);
+    EXPECT_EQ(ReadState()["links"], "12,0,0,0,0,0");
+    EXPECT_EQ(slurp(state_path_ + ".tmp"), "left over");
+    size_t files = 0;
+    for (const auto &entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3u) << "state, leftover and trace";
+}
+
 TEST_F(SimStateFileTest, TraceLinesEndWithLineFeeds) {
     uint16_t links[6];
     updateconfig(0, links, nullptr, nullptr, 0);

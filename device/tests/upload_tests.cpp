@@ -77,7 +77,7 @@ TEST_F(UploadTest, EveryFailureEndsTheUpload) {
         {"block write fails", [] { m2200sim::failWriteAt(2); }, 0, 1, false},
         {"acknowledgement read fails", [] { m2200sim::failReadAt(2); }, 0, 2, false},
         {"second block never acknowledged", [] { m2200sim::neverAcknowledgeBlock(1); }, 0, 102, false},
-        {"end request fails unnoticed", [] { m2200sim::failWriteAt(4); }, 1, 3, false},
+        {"end request fails", [] { m2200sim::failWriteAt(4); }, 0, 3, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,15 +1,19 @@
 // m2200cmd run as a process against the simulated dongle: every message,
 // the status printout and the exit codes.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "m2200device.h"
+#include "simstate.h"
 #include "simfixture.h"
 
 namespace fs = std::filesystem;
@@ -40,14 +44,43 @@ std::string slurp(const fs::path &path) {
     return text.str();
 }
 
+// Upper-case hex digits, as the state file holds a script.
+std::string Hex(const std::vector<uint8_t> &bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 0xF];
+    }
+    return text;
+}
+
 std::string pin_pair(const char *text, int serial) {
     return std::string(text) + ":" + std::to_string(calc_pin(serial));
 }
 
+// How a run is started beyond its arguments.
+struct RunLimits {
+    long max_file_size = -1;  // bytes the program may write to one file, -1 = no limit
+    bool trace = true;        // the dongle's exchanges go to the trace file
+};
+
 class M2200cmdTest : public SimDongleTest {
 protected:
     // Runs the program in the test folder with these arguments.
-    RunResult Run(const std::vector<std::string> &args) {
+    RunResult Run(const std::vector<std::string> &args, const RunLimits &limits = RunLimits()) {
+        return Finish(Start(args, "", limits));
+    }
+
+    struct Started {
+        pid_t pid;
+        fs::path out, err;
+    };
+
+    // Starts the program in the test folder, its outputs going to files
+    // named after `name`, without waiting for it.
+    Started Start(const std::vector<std::string> &args, const std::string &name = "",
+                  const RunLimits &limits = RunLimits()) {
         const char *build = getenv("M2200_BUILD_DIR");
         EXPECT_NE(build, nullptr);
         std::string program = std::string(build ? build : ".") + "/bin/m2200cmd";
@@ -55,25 +88,45 @@ protected:
         std::vector<std::string> copies(args);
         for (std::string &a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
-        fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        Started started{-1, dir_ / ("stdout" + name + ".txt"), dir_ / ("stderr" + name + ".txt")};
 
         pid_t pid = fork();
         if (pid == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int o = open(started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int e = open(started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (o < 0 || e < 0 || chdir(dir_.c_str()) != 0) _exit(126);
             dup2(o, 1);
             dup2(e, 2);
+            if (!limits.trace) unsetenv("M2200_SIM_TRACE");
+            if (limits.max_file_size >= 0) {
+                // A write past the limit fails as on a full disk.
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit = {rlim_t(limits.max_file_size), rlim_t(limits.max_file_size)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             execv(program.c_str(), argv.data());
             _exit(127);
         }
+        started.pid = pid;
+        return started;
+    }
+
+    RunResult Finish(const Started &started) {
         int status = 0;
-        waitpid(pid, &status, 0);
-        RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        return result;
+        waitpid(started.pid, &status, 0);
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(started.out),
+                         slurp(started.err)};
     }
 
     bool DongleTouched() const { return fs::exists(trace_path_); }
+
+    // The names in the test folder, sorted.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(M2200cmdTest, UsageTextOnQuestionMarkAndHelp) {
@@ -333,6 +386,95 @@ TEST_F(M2200cmdTest, AStateInAMissingFolderIsReportedAtItsFirstChange) {
     EXPECT_NE(r.err.find("Transfer of 's.zkv' failed.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, kFreshStatus);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(M2200cmdTest, AnUploadWhoseEndCannotBeStoredFailed) {
+    WriteState({"links=12,0,0,0,0,0"});
+    const std::string before = slurp(state_path_);
+    WriteFile("big.zkv", ZkvImage(2048, 2048));
+    // The state with the script does not fit: the dongle fails the end request.
+    RunLimits full;
+    full.max_file_size = 1024;
+    full.trace = false;
+    RunResult r = Run({"big.zkv"}, full);
+    EXPECT_EQ(r.exit_code, 0) << "a failed transfer does not stop the run";
+    EXPECT_EQ(r.out, std::string(kFreshStatus) + "\tButton 1: 12\n");
+    EXPECT_EQ(r.err, "M2200_SIM: the simulated dongle's state cannot be stored in '" + state_path_ +
+                         "': cannot write: File too large\n"
+                         "Transfer of 'big.zkv' failed.\n");
+    EXPECT_EQ(slurp(state_path_), before);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"big.zkv", "dongle.ini", "stderr.txt", "stdout.txt"}))
+        << "nothing is left beside the state";
+}
+
+// Another user who may write into the state's folder plants the name the
+// state used to be written through, as a link to a file of the victim's.
+TEST_F(M2200cmdTest, APlantedTemporaryLinkIsNeverWrittenThrough) {
+    const std::string victim = (dir_ / "victim.txt").string();
+    std::ofstream(victim, std::ios::binary) << "the victim's own words\n";
+    ASSERT_EQ(symlink(victim.c_str(), (state_path_ + ".tmp").c_str()), 0);
+    ASSERT_EQ(symlink((dir_ / "missing.txt").c_str(), (state_path_ + ".new").c_str()), 0);
+
+    RunResult r = Run({"-switches=" + pin_pair("P12", 12)});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string(kFreshStatus) + "\tButton 1: 12\n");
+    EXPECT_EQ(slurp(victim), "the victim's own words\n");
+    EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
+    EXPECT_EQ(ReadState()["links"], "12,0,0,0,0,0");
+    EXPECT_TRUE(fs::is_symlink(state_path_ + ".tmp"));
+}
+
+// Programs run side by side, each changing a part of the dongle: every
+// state they leave is whole, and every change is in it.
+TEST_F(M2200cmdTest, RunsSideBySideKeepEveryChange) {
+    const std::string kShort = Hex(ZkvImage(24, 24));
+    const std::string kLong = Hex(ZkvImage(1000, 1000));
+    WriteFile("short.zkv", ZkvImage(24, 24));
+    WriteFile("long.zkv", ZkvImage(1000, 1000));
+    const std::string one = "-switches=" + pin_pair("P12", 12);
+    std::string six = "-switches=";
+    for (int serial = 1; serial <= 6; ++serial)
+        six += pin_pair(("P" + std::to_string(serial)).c_str(), serial) + ";";
+    const std::vector<std::vector<std::string>> runs = {
+        {"short.zkv"}, {"long.zkv"}, {one}, {six}, {}, {},
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(state_path_);
+        std::vector<Started> started;
+        for (size_t i = 0; i < runs.size(); ++i)
+            started.push_back(Start(runs[i], std::to_string(i), RunLimits{-1, false}));
+        std::vector<RunResult> results;
+        for (const Started &s : started) results.push_back(Finish(s));
+
+        SimDongleState state;
+        std::string error;
+        ASSERT_TRUE(LoadSimState(state_path_, state, error)) << error;
+        auto stored = ReadState();
+        EXPECT_TRUE(stored["script"] == kShort || stored["script"] == kLong) << stored["script"];
+        EXPECT_EQ(stored["active"], "1");
+        EXPECT_TRUE(stored["links"] == "12,0,0,0,0,0" || stored["links"] == "1,2,3,4,5,6")
+            << stored["links"];
+        for (size_t i = 0; i < results.size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(i));
+            // A relink may find the other relink's buttons when it reads back.
+            bool relink = i == 2 || i == 3;
+            if (!relink) {
+                EXPECT_EQ(results[i].exit_code, 0);
+            }
+            if (!relink || results[i].err != "Writing the button links failed.\n") {
+                EXPECT_EQ(results[i].err, "");
+            }
+            EXPECT_EQ(results[i].out.rfind("Device M2255, serial 1, firmware 100\n", 0), 0u)
+                << results[i].out;
+        }
+        std::vector<std::string> names = FolderNames();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string &n) { return n.find(".tmp") != std::string::npos; }),
+                  0)
+            << "no file is left beside the state";
+    }
 }
 
 }  // namespace

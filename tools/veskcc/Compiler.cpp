@@ -75,8 +75,11 @@ public:
     {
         DeclareFields(program);
         std::map<std::string, int> written; // event name -> line of its function
-        for (const EventFunc& event : program.events)
+        for (const EventFunc& event : program.events) {
+            if (diagnostics_.Stopped())
+                break;
             CompileEvent(event, written);
+        }
         // After an error some uses may not have been read: no guesses then.
         if (options_.warnUnused && !diagnostics_.HasErrors())
             for (const FieldInfo& field : fields_)
@@ -102,6 +105,8 @@ private:
     void DeclareFields(const Program& program)
     {
         for (const FieldDecl& decl : program.fields) {
+            if (diagnostics_.Stopped())
+                break;
             line_ = decl.line;
             const std::string lower = LowerName(decl.name);
             const auto earlier = fieldIndex_.find(lower);
@@ -164,8 +169,11 @@ private:
 
     void Statements(const std::vector<Stmt>& body)
     {
-        for (const Stmt& stmt : body)
+        for (const Stmt& stmt : body) {
+            if (diagnostics_.Stopped())
+                break;
             Statement(stmt);
+        }
     }
 
     void Statement(const Stmt& stmt)
@@ -483,5 +491,7 @@ std::vector<uint8_t> CompileScript(const std::string& source, const TargetModel&
                                    const CompileOptions& options, Diagnostics& diagnostics)
 {
     const Program program = ParseScript(source, diagnostics);
+    if (diagnostics.Stopped())
+        return {};
     return CompileProgram(program, target, options, diagnostics);
 }

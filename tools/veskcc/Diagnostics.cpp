@@ -13,6 +13,10 @@ std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnost
 
 void Diagnostics::Error(int line, int number, const std::string& text)
 {
+    if (errors_ >= MAX_ERRORS) {
+        stopped_ = true;
+        return;
+    }
     list_.push_back({ line, Severity::Error, number, text });
     ++errors_;
 }
@@ -27,5 +31,10 @@ std::vector<Diagnostic> Diagnostics::Sorted() const
     std::vector<Diagnostic> sorted = list_;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    // Line 0 marks no block in the designer, which still counts and lists it.
+    if (stopped_)
+        sorted.push_back({ 0, Severity::Fatal, DIAG_TOO_MANY_ERRORS,
+                           "more than " + std::to_string(int(MAX_ERRORS)) +
+                               " errors, the compilation stopped" });
     return sorted;
 }

@@ -20,6 +20,7 @@ enum DiagnosticNumber {
     DIAG_SCRIPT_UNREADABLE = 2, // fatal: the script cannot be read
     DIAG_TARGET = 3,            // fatal: target description missing or faulty
     DIAG_OUTPUT = 4,            // fatal: the compiled file cannot be written
+    DIAG_TOO_MANY_ERRORS = 5,   // fatal: the compilation stopped after MAX_ERRORS errors
     DIAG_FIELD_NAME = 17,       // a field name is missing, invalid, unknown or read-only
     DIAG_MALFORMED_VALUE = 29,  // a literal or an operand is malformed or out of range
     DIAG_TEXT_NUMBER_MIX = 35,  // text where a number is needed, or the reverse
@@ -41,6 +42,11 @@ enum DiagnosticNumber {
     DIAG_ARGUMENT_KIND = 213,    // an argument of the wrong kind for a system function
 };
 
+// Errors reported before the compilation stops: a file of nothing but
+// faults must not make the compiler, nor the designer's list, grow without
+// end.
+enum { MAX_ERRORS = 100 };
+
 struct Diagnostic {
     int line = 0;
     Severity severity = Severity::Error;
@@ -53,14 +59,21 @@ std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnost
 
 class Diagnostics {
 public:
+    // An error beyond the first MAX_ERRORS is not kept; it stops the
+    // compilation instead.
     void Error(int line, int number, const std::string& text);
     void Warning(int line, int number, const std::string& text);
 
     bool HasErrors() const { return errors_ > 0; }
+    // True once an error beyond MAX_ERRORS was reported: the compilation
+    // goes no further.
+    bool Stopped() const { return stopped_; }
     // All of them ordered by line; those of one line in the order reported.
+    // When the compilation stopped, the diagnostic that says so comes last.
     std::vector<Diagnostic> Sorted() const;
 
 private:
     std::vector<Diagnostic> list_;
     int errors_ = 0;
+    bool stopped_ = false;
 };

@@ -384,7 +384,7 @@ public:
     {
         size_t start = source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         int line = 0;
-        while (start < source.size()) {
+        while (start < source.size() && !diagnostics_.Stopped()) {
             size_t end = source.find('\n', start);
             if (end == std::string::npos)
                 end = source.size();

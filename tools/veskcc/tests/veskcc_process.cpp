@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,8 +50,11 @@ VeskccRun FinishVeskcc(const VeskccJob& job, pid_t pid)
 {
     VeskccRun run;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    struct rusage usage = {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
         run.exitCode = WEXITSTATUS(status);
+        run.maxResidentKb = usage.ru_maxrss;
+    }
     const std::string out = job.folder + "/.stdout", err = job.folder + "/.stderr";
     run.out = ReadFileBytes(out);
     run.err = ReadFileBytes(err);

@@ -8,6 +8,7 @@
 struct VeskccRun {
     int exitCode = -1;
     std::string out, err;
+    long maxResidentKb = 0; // the most memory the process held at once
 };
 
 // The built program: $M2200_BUILD_DIR/bin/veskcc.

@@ -481,6 +481,64 @@ TEST_F(VeskccRunTest, TargetFileGivesArgumentKinds)
     EXPECT_EQ(ReadDiagnostics(bad.err), (Expected{ { 2, 213 }, { 3, 103 }, { 5, 105 } })) << bad.err;
 }
 
+// A script of nothing but faults is reported up to the 100th error; the
+// next one stops the compilation with a last line that says so, read by
+// the designer as a diagnostic that marks no block.
+TEST_F(VeskccRunTest, TheCompilationStopsAfterAHundredErrors)
+{
+    const std::string kStopped = "s.vsk(0) : fatal error 5: more than 100 errors, the compilation stopped";
+    const auto repeat = [](const std::string& line, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line + "\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string script;
+        size_t kept; // error lines before the last one
+        bool stopped;
+    } cases[] = {
+        { "99 errors while reading", repeat("x", 99), 99, false },
+        { "100 errors while reading", repeat("x", 100), 100, false },
+        { "101 errors while reading", repeat("x", 101), 100, true },
+        { "errors of names in an event", InPress(repeat("n_y = 1", 150)), 100, true },
+        { "errors of both kinds", repeat("x", 60) + InPress(repeat("n_y = 1", 60)), 100, true },
+        { "100 errors of both kinds", repeat("x", 50) + InPress(repeat("n_y = 1", 50)), 100, false },
+    };
+    const std::vector<VeskccRun> runs = CompileEach(cases);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = SplitLines(runs[i].err);
+        ASSERT_EQ(lines.size(), c.kept + (c.stopped ? 1 : 0)) << runs[i].err.substr(0, 400);
+        const Expected read = ReadDiagnostics(runs[i].err);
+        EXPECT_EQ(lines.back() == kStopped, c.stopped) << lines.back();
+        if (c.stopped) {
+            EXPECT_EQ(read.back(), (std::pair<int, int>(0, 5)));
+        }
+        EXPECT_EQ(runs[i].exitCode, 1);
+        EXPECT_TRUE(ReadFileBytes(CaseOutput(i)).empty());
+    }
+}
+
+// Memory follows the input, not the number of faults in it: two million
+// faulty lines take no more than the file itself, a few times over.
+TEST_F(VeskccRunTest, MemoryStaysBoundedByTheInputWhateverItsFaults)
+{
+    const VeskccRun small = Compile(std::string(200, 'x'));
+    std::string faults;
+    for (int i = 0; i < 2000000; ++i)
+        faults += "x\n";
+    const VeskccRun big = Compile(faults);
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_EQ(SplitLines(big.err).size(), 101u);
+    ASSERT_GT(small.maxResidentKb, 0);
+    const long inputKb = long(faults.size() / 1024);
+    EXPECT_LT(big.maxResidentKb - small.maxResidentKb, 8 * inputKb + 32 * 1024)
+        << "input " << inputKb << " KB, small run " << small.maxResidentKb << " KB";
+}
+
 // The compiled file is replaced whole: when that fails, what lay at the
 // output path stays as it was, no partial file is left beside it, and the
 // fault is said.

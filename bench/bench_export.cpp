@@ -1,0 +1,205 @@
+// Build & Export (F7) with the transfer program: the designer's whole
+// command against its parts run by hand, in the same process and on the
+// same design.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_export [runs]
+//
+// The designer runs from a scratch installation beside the build (its
+// veskcc, m2200cmd and M2255 target) and sends to a simulated dongle
+// (M2200_SIM). Designs: an empty one, and one event of 5,000 blocks.
+// Measure: the Export command, from the key to the status text. Floor:
+// saving the script as the command does, then starting veskcc with the
+// command's arguments and m2200cmd on the compiled file, each waited for
+// (posix_spawn, outputs to /dev/null), as a user would in a shell. Medians
+// of the runs, taken in turns.
+#include "BenchTools.h"
+
+#include "CompilerOptions.h"
+#include "OutsidePrograms.h"
+#include "ToolInfo.h"
+#include "ZDApp.h"
+#include "ZDFrame.h"
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+wxString Join(const wxString& folder, const wxString& name)
+{
+    return wxFileName(folder, name).GetFullPath();
+}
+
+// One block line of the design text.
+wxString BlockLine(const wxString& category, const wxString& key, int x, int y, int children,
+                   const wxString& value)
+{
+    return wxString::Format("%d\t%d %d\t%d\t%s\n", ToolId(category, key), x, y, children, value);
+}
+
+// Press events for buttons 1 to `events`, side by side, each holding waits
+// of 500 ms up to `blocks` blocks in all.
+wxString Design(int events, int blocks)
+{
+    wxString text;
+    for (int e = 0; e < events; ++e) {
+        const int waits = blocks / events - 1;
+        text += BlockLine("event", "press", 20 + 320 * e, 20, waits, wxString::Format("%d", e + 1));
+        for (int i = 0; i < waits; ++i)
+            text += BlockLine("action", "wait", 8, 26, 0, "500");
+    }
+    return text;
+}
+
+// Starts the program with its outputs thrown away and waits for it; false
+// when it did not end with 0.
+bool RunByHand(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+long MaxResidentMb()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+class BenchApp : public ZDApp {
+public:
+    bool OnInit() override
+    {
+        // As in the designer: the toolkit's failed assertions do nothing.
+        wxSetAssertHandler(nullptr);
+        runs_ = 15;
+        if (argc > 1)
+            runs_ = std::max(1, std::atoi(argv[1].mb_str()));
+        return true;
+    }
+
+    int Measure()
+    {
+        const wxString build = wxFileName(wxString(ProgramFolder())).GetPath();
+        const wxString root = wxFileName::CreateTempFileName("bench-export");
+        wxRemoveFile(root);
+        const wxString bin = Join(Join(root, "prog"), "bin"), target = Join(Join(root, "prog"), "target");
+        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(target, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        bool installed = wxCopyFile(Join(Join(build, "target"), "M2255.vtd"), Join(target, "M2255.vtd"));
+        for (const char* program : {"veskcc", "m2200cmd"})
+            installed = installed && wxCopyFile(Join(Join(build, "bin"), program), Join(bin, program));
+        if (!installed) {
+            std::fprintf(stderr, "veskcc, m2200cmd or the M2255 target is missing beside %s\n",
+                         (const char*)build.mb_str());
+            return 1;
+        }
+        wxSetEnv("HOME", root);
+        wxUnsetEnv("XDG_CONFIG_HOME");
+        wxSetEnv("M2200_SIM", Join(root, "dongle.state"));
+        wxUnsetEnv("M2200_SIM_TRACE");
+        wxUnsetEnv("M2200_SIM_REALTIME");
+        SetUpFolders(bin, Join(Join(root, "config"), "VeskBlocks"));
+
+        std::printf("%-36s %10s %10s %7s %8s\n", "F7 Export to the dongle (median)", "measure",
+                    "floor", "ratio", "memory");
+        int result = 0;
+        for (int blocks : {0, 5000}) {
+            if (!MeasureDesign(root, blocks))
+                result = 1;
+        }
+        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+        return result;
+    }
+
+private:
+    bool MeasureDesign(const wxString& root, int blocks)
+    {
+        ZDFrame* frame = new ZDFrame(nullptr);
+        frame->Show();
+        frame->UnSerializeAll(Design(blocks ? 1 : 0, blocks), false);
+        frame->script_path = Join(root, "bench.vsk");
+        frame->Update();
+        Yield(true);
+
+        const std::string output =
+            Join(PrivateBuildFolderPath(), "startup.zkv").ToStdString();
+        const std::vector<std::string> compile = {
+            Join(exe_folder, "veskcc").ToStdString(), std::string(VeskccTargetOption) + "M2255",
+            VeskccNoWarningOption, VeskccOutputOption + output, frame->script_path.ToStdString()};
+        const std::vector<std::string> transfer = {Join(exe_folder, "m2200cmd").ToStdString(), output};
+
+        std::vector<double> exports, floors;
+        bool ok = true;
+        for (int run = 0; run < runs_; ++run) {
+            frame->SetStatusText(wxString(), 0);
+            wxCommandEvent event(wxEVT_TOOL, ID_EXPORT);
+            BenchClock::time_point start = BenchClock::now();
+            frame->OnExport(event);
+            exports.push_back(SecondsSince(start));
+            ok = ok && frame->GetStatusBar()->GetStatusText(0) == "Script was successfully exported";
+
+            start = BenchClock::now();
+            ok = frame->WriteScriptFile() && ok;
+            ok = RunByHand(compile) && ok;
+            ok = RunByHand(transfer) && ok;
+            floors.push_back(SecondsSince(start));
+        }
+        const double measure = Median(exports) * 1000, floor = Median(floors) * 1000;
+        std::printf("%-36s %8.1f ms %7.1f ms %6.2fx %5ld MB%s\n",
+                    blocks ? (std::to_string(blocks) + " blocks").c_str() : "empty design", measure, floor, measure / floor,
+                    MaxResidentMb(), ok ? "" : "  (a run failed)");
+        std::fflush(stdout);
+        frame->modified = false;
+        frame->Destroy();
+        ProcessPendingEvents();
+        return ok;
+    }
+
+    int runs_ = 15;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp* app = new BenchApp;
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 1;
+    }
+    const int result = app->Measure();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
