@@ -172,7 +172,9 @@ void HandlePendingEvents()
 // moment, then every few milliseconds. A program that ends at once (the
 // usual compile and transfer) thus costs no repaint of windows that the
 // caller has disabled for it, which in a large design takes longer than
-// the program; the busy notice has drawn itself already.
+// the program. The busy notice is up from the start; its window is drawn
+// at the first round of events, so a program that ends sooner than a
+// user could read it does not flash it.
 bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
 {
     using Clock = std::chrono::steady_clock;
