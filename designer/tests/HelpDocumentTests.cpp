@@ -2,6 +2,7 @@
 // conditions and links, and the warning texts it explains.
 #include "BlockChecks.h"
 #include "Diagnostics.h"
+#include "FileMessages.h"
 
 #include <qgtest_outline.h>
 
@@ -10,6 +11,7 @@
 #include <wx/gdicmn.h>
 #include <wx/tokenzr.h>
 
+#include <cerrno>
 #include <set>
 
 extern const unsigned char veskblocks_help[];
@@ -153,6 +155,21 @@ TEST(DesignerHelpDocument, LinksReachTopicsAndTheContentsListsThemAll)
     EXPECT_EQ(listed, others);
 }
 
+// The parts of `message` that the topic does not quote: the message is cut
+// at its line ends and where it holds one of the `placeholders` (a name, a
+// path, a number that the help describes in words).
+std::vector<std::string> Unquoted(const std::string& topic, wxString message,
+                                  const std::vector<wxString>& placeholders = {})
+{
+    for (const wxString& placeholder : placeholders)
+        message.Replace(placeholder, "\n");
+    std::vector<std::string> missing;
+    for (const wxString& part : wxStringTokenize(message, "\n"))
+        if (topic.find(part.utf8_string()) == std::string::npos)
+            missing.push_back(part.utf8_string());
+    return missing;
+}
+
 // The export topic quotes every warning the designer puts on blocks, word
 // for word, so that a user can look a warning up.
 TEST(DesignerHelpDocument, ExportErrorsQuoteTheDesignersWarnings)
@@ -160,13 +177,89 @@ TEST(DesignerHelpDocument, ExportErrorsQuoteTheDesignersWarnings)
     const std::string text = TopicText(4);
     std::vector<wxString> warnings = {WarnEmptyParameter,   WarnFileMissing,
                                       WarnFileFieldNeverSet, WarnInvalidStoreName,
-                                      WarnNotNumberNorName, WarnConflictingEvent};
+                                      WarnNotNumberNorName, WarnConflictingEvent,
+                                      WarnTextComparedInOrder};
     for (long number : {17, 29, 35, 213})
         warnings.push_back(DiagnosticWarningText(number, wxString()));
     warnings.push_back(DiagnosticWarningText(99, wxString()).BeforeFirst(' '));
     for (const wxString& warning : warnings)
         for (const wxString& line : wxStringTokenize(warning, "\n"))
             EXPECT_NE(text.find(line.utf8_string()), std::string::npos) << line;
+
+    // Warnings that name what they are about.
+    const wxString name = "Level";
+    for (const wxString& warning : {EmptyParameterWarning(name), ReservedStoreNameWarning(name),
+                                    MixedFieldWarning(name)})
+        EXPECT_EQ(Unquoted(text, warning, {name}), std::vector<std::string>()) << warning;
+}
+
+// The same topic quotes every message that the file commands, the start-up
+// reopen, Build & Export and the Properties tool show, and the compiler's
+// line that it stopped after too many errors.
+TEST(DesignerHelpDocument, ExportErrorsQuoteTheFileAndExportMessages)
+{
+    const std::string text = TopicText(4);
+    const wxString path = "/home/user/doors.vsk", model = "M9999", count = "7";
+    const wxString reason = SystemReason(EACCES);
+    const struct {
+        wxString message;
+        std::vector<wxString> placeholders;
+    } messages[] = {
+        // New, Open, Save, Save as and the save prompt.
+        {"Do you wish to save changes?", {}},
+        {"Please select the target device or model for the new script.", {}},
+        {wxString::Format("File '%s' already exists, do you really want to overwrite it?", path),
+         {path}},
+        {SaveFailureText(path, EACCES), {path, reason}},
+        {UnreadableScriptText(path, EACCES), {path, reason}},
+        {"This script could not be opened.\nThe file may not have been created with Vesk Blocks "
+         "Designer",
+         {}},
+        {"This script is built for device " + model +
+             ", but the configuration data\nfor that target have not been installed.\nThis "
+             "script can not be opened at this time.",
+         {model}},
+        {"1 block of this script uses a tool that the target " + model +
+             " does not have.\nIt was left out; saving the script now removes it from the file.",
+         {model}},
+        {count + " blocks of this script use tools that the target " + model +
+             " does not have.\nThey were left out; saving the script now removes them from the "
+             "file.",
+         {count, model}},
+        {TooDeepBlocksText(1), {}},
+        {TooDeepBlocksText(7), {count}},
+        // The status line after a start-up that did not reopen the last
+        // script, or reopened it without some blocks; and after success.
+        {NotReopenedUnreadableText(path, EACCES), {"doors.vsk", reason}},
+        {NotReopenedNoDesignText(path), {"doors.vsk"}},
+        {NotReopenedTargetText(path, model), {"doors.vsk", model}},
+        {TooDeepBlocksStatus(1), {}},
+        {TooDeepBlocksStatus(7), {count}},
+        {"New script started", {}},
+        {"Opened script", {}},
+        {"Saved script", {}},
+        {"Properties edited and saved", {}},
+        {"Script was successfully exported", {}},
+        // Build & Export, the memory card and the Properties tool.
+        {"The folder for the compiled script cannot be used:\n" + path +
+             "\nPlease check its owner and permissions.",
+         {path}},
+        {"Vesk compiler could not be started.\nPlease check the installation.", {}},
+        {"The script cannot run because of errors in the blocks.\nPlease review these (look for "
+         "the \"Warning!\" triangle).",
+         {}},
+        {"Vesk compiler did not create the compiled script.\nNothing was exported.", {}},
+        {"Transfer utility could not be started.\nPlease check the installation.", {}},
+        {"Transfer failed with message:\n", {}},
+        {"The export to the memory card is incomplete.\nThese could not be written to " + path +
+             ":\nstartup.zkv\nmedia folder\nmedia/" + count + " (file type not allowed)",
+         {path, "media/" + count + " "}},
+        {"The \"Properties\" tool could not be started.\nPlease check the installation.", {}},
+        {"more than 100 errors, the compilation stopped", {}},
+    };
+    for (const auto& m : messages)
+        EXPECT_EQ(Unquoted(text, m.message, m.placeholders), std::vector<std::string>())
+            << m.message;
 }
 
 } // namespace

@@ -237,9 +237,6 @@ TEST_F(HelpCommand, TheDropDownArrowPopsTheHelpMenuAndAboutRuns)
     EXPECT_NE(WaitForHelpWindow(), nullptr);
 }
 
-// Pictures of every page for people to look at (build/screenshots), each
-// family's pages where they differ; the window is made taller so that most
-// pages show whole.
 // The help window's split button comes with its XML-resource handler,
 // whose class information the program registers at start-up.
 TEST(DesignerProgram, RegistersTheSplitButtonResourceHandler)
@@ -247,6 +244,9 @@ TEST(DesignerProgram, RegistersTheSplitButtonResourceHandler)
     EXPECT_TRUE(SplitButtonHandlerRegistered());
 }
 
+// Pictures of every page for people to look at (build/screenshots), each
+// family's pages where they differ; the window is made taller so that most
+// pages show whole.
 TEST_F(HelpCommand, PagesForLooking)
 {
     PressF1();
@@ -266,9 +266,20 @@ TEST_F(HelpCommand, PagesForLooking)
         qg_SetContextMask(family.mask);
         for (int32_t topic : family.topics) {
             ASSERT_TRUE(qg_SetTopic(topic)) << topic;
-            PaintNow(help);
-            SaveScreenShot(ScreenShot({help}), wxString::Format("designer-help-%u-topic%d",
-                                                                family.mask, topic));
+            // A page longer than the window is pictured a window at a time,
+            // each picture repeating the last lines of the one before.
+            wxQuickGuide* view = help->qg_view;
+            for (int part = 1;; ++part) {
+                PaintNow(help);
+                const wxString name =
+                    wxString::Format("designer-help-%u-topic%d", family.mask, topic);
+                SaveScreenShot(ScreenShot({help}),
+                               part == 1 ? name : name + wxString::Format("-%d", part));
+                const int before = view->GetScrollPosition();
+                view->ScrollTo(view->GetPageSize() - 2 * view->GetLineHeight(), false);
+                if (view->GetScrollPosition() == before)
+                    break;
+            }
         }
     }
 }
