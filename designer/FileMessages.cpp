@@ -49,6 +49,30 @@ wxString TooDeepBlocksStatus(size_t count)
                             int(count), limit);
 }
 
+wxString MissingToolBlocksText(int count, const wxString& model)
+{
+    if (count == 1)
+        return wxString::Format(wxT("1 block of this script uses a tool that the target %s does "
+                                    "not have.\nIt was left out; saving the script now removes "
+                                    "it from the file."),
+                                model);
+    return wxString::Format(wxT("%d blocks of this script use tools that the target %s does not "
+                                "have.\nThey were left out; saving the script now removes them "
+                                "from the file."),
+                            count, model);
+}
+
+wxString MissingToolBlocksStatus(int count, const wxString& model)
+{
+    if (count == 1)
+        return wxString::Format(wxT("1 block using a tool that the target %s does not have was "
+                                    "left out; saving removes it."),
+                                model);
+    return wxString::Format(wxT("%d blocks using tools that the target %s does not have were "
+                                "left out; saving removes them."),
+                            count, model);
+}
+
 namespace {
 
 // The status line has room for a file name, not for a whole path.

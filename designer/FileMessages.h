@@ -24,6 +24,13 @@ wxString TooDeepBlocksText(size_t count);
 // The same on the status line, after the start-up reopened such a design.
 wxString TooDeepBlocksStatus(size_t count);
 
+// Open of a design naming tools the target lacks: how many blocks were
+// left out, and that saving now removes them.
+wxString MissingToolBlocksText(int count, const wxString& model);
+
+// The same on the status line, after the start-up reopened such a design.
+wxString MissingToolBlocksStatus(int count, const wxString& model);
+
 // Status texts of a start-up that did not reopen the last script; they
 // name the file without its folder.
 wxString NotReopenedUnreadableText(const wxString& path, int error);

@@ -133,18 +133,9 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     if (tooDeep > 0)
         wxMessageBox(TooDeepBlocksText(tooDeep), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
-    if (leftOut > 0) {
-        const wxString text =
-            leftOut == 1
-                ? wxT("1 block of this script uses a tool that the target %s does not have.\n"
-                      "It was left out; saving the script now removes it from the file.")
-                : wxT("%d blocks of this script use tools that the target %s does not have.\n"
-                      "They were left out; saving the script now removes them from the file.");
-        const wxString message = leftOut == 1 ? wxString::Format(text, target_model)
-                                              : wxString::Format(text, leftOut, target_model);
-        wxMessageBox(message, wxT("Vesk Blocks Designer"), wxOK | wxICON_WARNING | wxCENTRE,
-                     this);
-    }
+    if (leftOut > 0)
+        wxMessageBox(MissingToolBlocksText(leftOut, target_model), wxT("Vesk Blocks Designer"),
+                     wxOK | wxICON_WARNING | wxCENTRE, this);
 }
 
 void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))

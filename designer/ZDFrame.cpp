@@ -216,9 +216,15 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
         if (!design.empty()) {
             UnSerializeAll(design, true);
             InfoText()->ChangeValue(InfoTextOf(description));
-            const size_t tooDeep = MeasureNesting(design).tooDeep;
-            if (tooDeep > 0)
-                SetStatusText(TooDeepBlocksStatus(tooDeep));
+            // Blocks left out say so, as Open does with its messages.
+            wxString leftOut;
+            if (const size_t tooDeep = MeasureNesting(design).tooDeep)
+                leftOut = TooDeepBlocksStatus(tooDeep);
+            if (const int missing = CountLeftOutBlocks(design, Tools))
+                leftOut << (leftOut.empty() ? wxT("") : wxT(" "))
+                        << MissingToolBlocksStatus(missing, target_model);
+            if (!leftOut.empty())
+                SetStatusText(leftOut);
         }
         UpdateVirtualSize();
     }

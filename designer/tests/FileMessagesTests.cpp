@@ -28,6 +28,18 @@ TEST(FileMessages, TextsNameTheFileAndTheSystemsReason)
         {TooDeepBlocksText(7), "7 blocks of this script are nested more than 100 levels deep.\n"
                                "They were left out; saving the script now removes them from the "
                                "file."},
+        {MissingToolBlocksText(1, "M2255"),
+         "1 block of this script uses a tool that the target M2255 does not have.\nIt was left "
+         "out; saving the script now removes it from the file."},
+        {MissingToolBlocksText(3, "M2255"),
+         "3 blocks of this script use tools that the target M2255 does not have.\nThey were "
+         "left out; saving the script now removes them from the file."},
+        {MissingToolBlocksStatus(1, "M2255"),
+         "1 block using a tool that the target M2255 does not have was left out; saving removes "
+         "it."},
+        {MissingToolBlocksStatus(3, "M2255"),
+         "3 blocks using tools that the target M2255 does not have were left out; saving "
+         "removes them."},
         {NotReopenedUnreadableText("/home/u/x.vsk", EACCES),
          "x.vsk was not reopened: it could not be read (Permission denied)."},
         {NotReopenedNoDesignText("/home/u/x.vsk"),

@@ -219,13 +219,8 @@ TEST(DesignerHelpDocument, ExportErrorsQuoteTheFileAndExportMessages)
              ", but the configuration data\nfor that target have not been installed.\nThis "
              "script can not be opened at this time.",
          {model}},
-        {"1 block of this script uses a tool that the target " + model +
-             " does not have.\nIt was left out; saving the script now removes it from the file.",
-         {model}},
-        {count + " blocks of this script use tools that the target " + model +
-             " does not have.\nThey were left out; saving the script now removes them from the "
-             "file.",
-         {count, model}},
+        {MissingToolBlocksText(1, model), {model}},
+        {MissingToolBlocksText(7, model), {count, model}},
         {TooDeepBlocksText(1), {}},
         {TooDeepBlocksText(7), {count}},
         // The status line after a start-up that did not reopen the last
@@ -235,6 +230,8 @@ TEST(DesignerHelpDocument, ExportErrorsQuoteTheFileAndExportMessages)
         {NotReopenedTargetText(path, model), {"doors.vsk", model}},
         {TooDeepBlocksStatus(1), {}},
         {TooDeepBlocksStatus(7), {count}},
+        {MissingToolBlocksStatus(1, model), {model}},
+        {MissingToolBlocksStatus(7, model), {count, model}},
         {"New script started", {}},
         {"Opened script", {}},
         {"Saved script", {}},

@@ -584,6 +584,29 @@ TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
               "1 block nested more than 100 levels deep was left out; saving removes it.");
 }
 
+TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
+{
+    WriteDemoScript("M2255", "x");
+    // The script's block, then two top-level blocks of a tool the target
+    // lacks, the second holding loops nested deeper than a file is read.
+    const int loop = ToolId("flow", "loop");
+    wxString design = wxString::Format("%d\t30 40\t0\n99\t200 40\t0\n99\t400 40\t1\n", toolId);
+    for (int level = 2; level <= DESIGN_MAX_NESTING + 1; ++level)
+        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 1 ? 1 : 0);
+    Block root;
+    ASSERT_TRUE(WriteScript(path, "M2255", root, ToolInfo(), design, "x"));
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" + path.ToStdString() +
+                  "\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    EXPECT_EQ(frame->script_path, path);
+    ASSERT_NE(frame->Root.m_next, nullptr);
+    EXPECT_EQ(frame->Root.m_next->m_next, nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              "1 block nested more than 100 levels deep was left out; saving removes it. 2 "
+              "blocks using tools that the target M2255 does not have were left out; saving "
+              "removes them.");
+}
+
 TEST_F(Reopen, DeletedScriptKeepsItsPath)
 {
     WriteDemoScript("M2255", "x");
