@@ -98,8 +98,10 @@ wxString NestedM2255Design()
 
 void DocumentTest::SetUp()
 {
-    DesignerFixture::SetUp();
-    CopyShippedTarget();
+    // Without the shipped target the window closes itself at once: stop
+    // before anything uses it.
+    ASSERT_NO_FATAL_FAILURE(DesignerFixture::SetUp());
+    ASSERT_NO_FATAL_FAILURE(CopyShippedTarget());
     WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     ASSERT_NE(frame, nullptr);

@@ -55,7 +55,7 @@ class HelpImages : public DocumentTest {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(DocumentTest::SetUp());
         frame->SetSize(720, 480);
         frame->Move(0, 0);
         frame->Show();
