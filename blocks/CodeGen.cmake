@@ -16,8 +16,7 @@ if(M2200_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_template_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_generator_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_target_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_vesk_checker.cpp
-    LIBS blocks)
+    LIBS blocks veskcc_front)
   m2200_add_test(blocks_script_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
