@@ -12,17 +12,14 @@ target_sources(blocks PRIVATE
 if(M2200_TESTS)
   m2200_add_test(blocks_codegen_tests
     SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_template_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_generator_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_target_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_vesk_checker.cpp
-    LIBS blocks)
+    LIBS blocks codegen_fixture veskcc_front)
   m2200_add_test(blocks_script_tests
     SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_fixture.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_golden_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/script_file_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/codegen_typing_test.cpp
-    LIBS blocks small_file_system)
+    LIBS blocks codegen_fixture small_file_system test_text)
 endif()

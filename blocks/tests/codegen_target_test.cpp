@@ -1,14 +1,16 @@
 // The shipped target description of the M2255 dongle: it loads, its tools
-// are consistent, and every template expands into valid-looking Vesk.
+// are consistent, and every template expands into Vesk that the compiler's
+// front end reads without a fault.
 #include "CodeGen.h"
+#include "Compiler.h"
 #include "DesignText.h"
 #include "Names.h"
 #include "NumberText.h"
 #include "ParamTypes.h"
 #include "Script.h"
 #include "TargetFile.h"
+#include "TargetModel.h"
 #include "codegen_fixture.h"
-#include "codegen_vesk_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,17 @@ wxString ShippedTargetPath()
         return source;
     const char* build = std::getenv("M2200_BUILD_DIR");
     return wxString::FromUTF8(build ? build : ".") + "/target/M2255.vtd";
+}
+
+// Every fault the compiler's front end finds in the script, ordered by line;
+// unused fields are not faults, as the designer has it compile.
+std::vector<Diagnostic> CompilerFindings(const wxString& script, const TargetModel& target)
+{
+    Diagnostics diagnostics;
+    CompileOptions options;
+    options.warnUnused = false;
+    CompileScript(script.utf8_string(), target, options, diagnostics);
+    return diagnostics.Sorted();
 }
 
 class ShippedTargetTest : public ::testing::Test {
@@ -361,12 +374,17 @@ TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
     const std::string bytes = ReadBytes(path);
     const wxString script = wxString::FromUTF8(bytes.data(), bytes.size());
     wxArrayString lines = wxSplit(script, '\n', '\0');
-    for (const VeskProblem& p : CheckVeskScript(script, sysfuncs)) {
+    TargetModel compilerTarget;
+    std::string error;
+    ASSERT_TRUE(ReadTargetModel(ShippedTargetPath().utf8_string(), compilerTarget, error)) << error;
+    for (const Diagnostic& p : CompilerFindings(script, compilerTarget)) {
         wxString owner;
         for (const auto& c : cases)
             if (p.line >= c.first->m_firstline && p.line <= c.first->m_lastline)
                 owner = c.second;
-        ADD_FAILURE() << "line " << p.line << ": " << p.text << (owner.empty() ? "" : "  (" + owner.utf8_string() + ")");
+        const wxString text = p.line >= 1 && size_t(p.line) <= lines.size() ? lines[size_t(p.line) - 1] : wxString();
+        ADD_FAILURE() << "line " << p.line << ": " << p.text << ": " << text.utf8_string()
+                      << (owner.empty() ? "" : "  (" + owner.utf8_string() + ")");
     }
     // Texts stay texts, whatever they hold.
     for (const char* literal : { "sendtext(\"0\", 0)", "sendtext(\"\", 0)", "sendtext(\"-3\", 0)",
@@ -387,17 +405,19 @@ TEST_F(ShippedTargetTest, EveryValueTheEditorsHandBackWritesCorrectVesk)
         EXPECT_EQ(ReadBytes(golden), bytes) << "differs from golden file m2255_every_value.vsk";
 }
 
-// The checker itself finds what breaks a script.
-TEST(VeskCheckerTest, FindsTheFaultsOfBrokenScripts)
+// The compiler's front end finds what breaks a script, so that a script
+// it passes above is one the compiler takes.
+TEST(CompilerFindingsTest, FindsTheFaultsOfBrokenScripts)
 {
-    wxArrayString functions;
-    functions.Add("sendtext");
-    functions.Add("ticks");
+    TargetModel target;
+    target.model = "test";
+    target.events = { { "boot", "", true }, { "press", "button", false } };
+    target.functions = { { "sendtext", { ArgKind::Text, ArgKind::Number } }, { "ticks", {} } };
     const wxString good = "var n_x\r\nvar a_s{64}\r\n\r\nevent press(button) {\r\n"
                           "    if (button == 3 && n_x < ticks) {\r\n        sendtext(\"a \\\"b\\\" // c\", 0)\r\n"
                           "    }\r\n    else {\r\n        for (n_x = 1; n_x <= 10; n_x += 1) {\r\n"
                           "            a_s = n_x\r\n        }\r\n    }\r\n}\r\n// the end\r\n";
-    EXPECT_TRUE(CheckVeskScript(good, functions).empty());
+    EXPECT_TRUE(CompilerFindings(good, target).empty());
     const char* const broken[] = {
         "event boot() {\r\n    if ( == 0 || button == ) {\r\n    }\r\n}\r\n",
         "event boot() {\r\n    holdtime(, 500)\r\n}\r\n",
@@ -412,7 +432,7 @@ TEST(VeskCheckerTest, FindsTheFaultsOfBrokenScripts)
         "event boot() {\r\n",
     };
     for (const char* script : broken)
-        EXPECT_FALSE(CheckVeskScript(script, functions).empty()) << script;
+        EXPECT_FALSE(CompilerFindings(script, target).empty()) << script;
 }
 
 } // namespace

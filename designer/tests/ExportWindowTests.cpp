@@ -6,6 +6,7 @@
 #include "CompilerOptions.h"
 #include "Folders.h"
 #include "OutsidePrograms.h"
+#include "TextLines.h"
 
 #include <wx/dir.h>
 #include <wx/dragimag.h>
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,27 +38,11 @@ wxString PressAndWait()
 // Number of the first line of the file holding the text; 0 when none.
 int LineOf(const std::string& text, const std::string& wanted)
 {
-    int number = 1;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        if (text.substr(start, end - start).find(wanted) != std::string::npos)
-            return number;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-        ++number;
-    }
+    const std::vector<std::string> lines = SplitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(wanted) != std::string::npos)
+            return int(i) + 1;
     return 0;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 void RemoveIfThere(const wxString& path)

@@ -6,6 +6,7 @@
 #include "FileMessages.h"
 #include "Folders.h"
 #include "Script.h"
+#include "TextLines.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The "key=value" lines of a settings text, with section headers, in file
-// order.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // Whether the window was closed: a closed frame waits for deletion.
 bool IsClosed(wxWindow* window)
@@ -379,7 +364,8 @@ TEST_F(Startup, ClosingWritesEverySetting)
         "save-path=/chosen/scripts",
         "export-path=" + wxGetHomeDir().ToStdString(),
     };
-    EXPECT_EQ(Lines(ReadSettings()), expected);
+    // The settings file's lines, each ended by CR LF.
+    EXPECT_EQ(SplitLines(ReadSettings(), "\r\n"), expected);
 }
 
 TEST_F(Startup, CloseWithUnsavedChanges)

@@ -1,3 +1,17 @@
+// The compiler walks the parsed program once, checking it against the target
+// and writing the code as it goes. The fields come first: each gets its
+// number in declaration order and is found again by its name in lower case.
+// Then each event function is checked against the target's events and its
+// statements become stack code as README.md describes it (Code): writing an
+// expression pushes its value and gives its kind, a number, a text, or Bad
+// once a fault in it was reported, and each statement, operator and call
+// checks the kinds it is given. A fault is reported where it is found and
+// the walk goes on, so that every faulty line is reported once. Jumps are
+// written with a blank offset and landed when the walk reaches their target;
+// system functions get their table numbers in the order of their first call.
+// When the walk found no error, fields that nothing uses are warned about and
+// the tables and the code are put together into the compiled file
+// (ZkvImage.h); after an error nothing is written.
 #include "Compiler.h"
 
 #include "Lexer.h"

@@ -1,3 +1,18 @@
+// Vesk is a language of lines: every declaration, event header, statement,
+// "else {" and "}" stands on a line of its own. So the parser reads the
+// script a line at a time. Each line is split into tokens (Lexer.h) and read
+// by a LineReader, by recursive descent: a statement by its first words, an
+// expression by its binding levels from "||" down to the prefixes, each
+// level grouping from the left. Blocks live on a stack of open frames: a line
+// that ends with "{" pushes one, a "}" pops it, and the if that a "}" closed
+// is remembered for an "else {" on the next line that is not blank. An event
+// header closes whatever is still open. A faulty line is reported and left
+// out of the program, but a block it opens is pushed all the same, as an
+// ignored frame, so that the lines after it nest as written and an else
+// after a faulty if is not refused as well: one fault never brings others on
+// later lines. Names, kinds and events are not looked at here; the Program
+// goes on to the compiler (Compiler.cpp), which checks them against the
+// target.
 #include "Parser.h"
 
 #include <algorithm>

@@ -1,9 +1,13 @@
 #include "veskcc_process.h"
 
+#include "CompilerOptions.h"
+#include "TextLines.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,18 +90,17 @@ std::vector<VeskccRun> RunVeskccJobs(const std::vector<VeskccJob>& jobs)
     return runs;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
+VeskccJob ScriptJob(const std::string& folder, const std::string& script, const std::vector<std::string>& args)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    mkdir(folder.c_str(), 0700);
+    WriteFileBytes(folder + "/s.vsk", script);
+    return { args, folder };
+}
+
+std::vector<std::string> DesignerArgs(const std::string& script, const std::string& output)
+{
+    return { std::string(VeskccTargetOption) + "M2255", VeskccNoWarningOption,
+             std::string(VeskccOutputOption) + output, script };
 }
 
 bool DesignerReadsDiagnostic(const std::string& line, int& lineNumber, int& errorNumber)
@@ -111,6 +114,31 @@ bool DesignerReadsDiagnostic(const std::string& line, int& lineNumber, int& erro
     lineNumber = std::atoi(match[1].str().c_str());
     errorNumber = std::atoi(match[3].str().c_str());
     return true;
+}
+
+Diagnosed ReadDiagnostics(const std::string& err)
+{
+    Diagnosed found;
+    for (const std::string& line : SplitLines(err)) {
+        int lineNumber = 0, errorNumber = 0;
+        EXPECT_TRUE(DesignerReadsDiagnostic(line, lineNumber, errorNumber)) << line;
+        found.emplace_back(lineNumber, errorNumber);
+    }
+    return found;
+}
+
+std::string InPress(const std::string& statements)
+{
+    return "var n_x\nvar a_s{8}\nevent press(button) {\n" + statements + "\n}\n";
+}
+
+std::string ShowScript(const std::string& script)
+{
+    std::string shown;
+    int n = 0;
+    for (const std::string& line : SplitLines(script))
+        shown += std::to_string(++n) + "  " + line + "\n";
+    return shown;
 }
 
 ScratchFolder::ScratchFolder()

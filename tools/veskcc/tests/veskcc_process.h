@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VeskccRun {
@@ -24,14 +25,29 @@ struct VeskccJob {
 };
 // Runs the jobs, several at a time; the results in the jobs' order.
 std::vector<VeskccRun> RunVeskccJobs(const std::vector<VeskccJob>& jobs);
+// A job that compiles `script`, written as "s.vsk" into `folder`, which is
+// made for it.
+VeskccJob ScriptJob(const std::string& folder, const std::string& script, const std::vector<std::string>& args);
 
-// The text cut into lines (without their line ends).
-std::vector<std::string> SplitLines(const std::string& text);
+// The designer's command line for a script in the folder.
+std::vector<std::string> DesignerArgs(const std::string& script, const std::string& output = "out.zkv");
 
 // What the designer reads from an error-output line with its regular
 // expression: the line number and the error number; false when the line
 // is no diagnostic for it.
 bool DesignerReadsDiagnostic(const std::string& line, int& lineNumber, int& errorNumber);
+
+// (line, number) of each diagnostic, in order.
+using Diagnosed = std::vector<std::pair<int, int>>;
+// Every error-output line as the designer reads it; fails the test for a
+// line the designer would not recognise.
+Diagnosed ReadDiagnostics(const std::string& err);
+
+// A script whose statement lines start at line 4, inside the press function.
+std::string InPress(const std::string& statements);
+
+// The script with its line numbers, for the message of a failed test.
+std::string ShowScript(const std::string& script);
 
 // A fresh folder under the temporary folder, removed with its content.
 class ScratchFolder {

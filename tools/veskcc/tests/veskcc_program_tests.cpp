@@ -1,6 +1,9 @@
 // What compiled scripts do: each script is compiled for the M2255 and its
 // event functions are run on a small machine that follows the format
 // description, so the code is checked against the meaning of the script.
+// The statements' effects are told by the script files
+// (veskcc_script_tests.cpp); here are the fields between events, the tables
+// and the bytes of the compiled file.
 #include "Compiler.h"
 #include "TargetModel.h"
 #include "zkv_machine.h"
@@ -39,72 +42,6 @@ protected:
 
     TargetModel target = ShippedTarget();
 };
-
-TEST_F(ProgramTest, StatementsDoWhatTheyMean)
-{
-    const struct {
-        const char* name;
-        std::string script;
-        const char* event;
-        int32_t parameter;
-        std::vector<std::string> calls;
-    } cases[] = {
-        { "if takes its branch",
-          "event press(button) {\n    if (button == 3) {\n        wait(3)\n    }\n    else {\n        wait(0)\n    }\n}\n",
-          "press", 3, { "wait(3)" } },
-        { "else takes the other",
-          "event press(button) {\n    if (button == 3) {\n        wait(3)\n    }\n\n    // between\n    else {\n        wait(0)\n    }\n    beep(1, 1)\n}\n",
-          "press", 4, { "wait(0)", "beep(1, 1)" } },
-        { "for counts from the start up to the limit",
-          "var n_i\nevent timer(timer) {\n    for (n_i = 1; n_i <= timer; n_i += 1) {\n        wait(n_i)\n    }\n    wait(n_i)\n}\n",
-          "timer", 3, { "wait(1)", "wait(2)", "wait(3)", "wait(4)" } },
-        { "for that never runs",
-          "var n_i\nevent boot() {\n    for (n_i = 5; n_i <= 1; n_i += 1) {\n        wait(n_i)\n    }\n    wait(n_i)\n}\n",
-          "boot", 0, { "wait(5)" } },
-        { "while with nested if",
-          "var n_x\nevent boot() {\n    while n_x < 4 {\n        n_x += 1\n        if n_x == 2 {\n            wait(n_x)\n        }\n    }\n    wait(n_x)\n}\n",
-          "boot", 0, { "wait(2)", "wait(4)" } },
-        { "operators bind as documented",
-          "var n_x\nevent boot() {\n    n_x = 1 + 2 < 4 && !0 || 0\n    wait(n_x)\n    wait(10 - 3 - 2)\n"
-          "    wait(-5 + +3)\n    wait(- -5)\n    wait(!7 == 0)\n    wait(2 > 1 == 1)\n    wait(1 || 0 && 0)\n}\n",
-          "boot", 0, { "wait(1)", "wait(5)", "wait(-2)", "wait(5)", "wait(1)", "wait(1)", "wait(1)" } },
-        { "32-bit numbers wrap",
-          "var n_x\nevent boot() {\n    n_x = -2147483648\n    n_x = n_x - 1\n    wait(n_x)\n    n_x += 1\n    wait(n_x)\n    wait(007)\n}\n",
-          "boot", 0, { "wait(2147483647)", "wait(-2147483648)", "wait(7)" } },
-        { "numbers become text where text goes",
-          "var a_s{16}\nvar n_x\nevent boot() {\n    n_x = -12\n    a_s = n_x\n    sendtext(a_s, 0)\n"
-          "    sendtext(n_x + 1, 1)\n    strcat(a_s, 34)\n    sendtext(a_s, 2)\n    wait(strequal(n_x, \"-12\"))\n}\n",
-          "boot", 0, { "sendtext(\"-12\", 0)", "sendtext(\"-11\", 1)", "strcat(&0, \"34\")", "sendtext(\"-1234\", 2)",
-                      "strequal(\"-12\", \"-12\")", "wait(1)" } },
-        { "texts are cut to the field's size",
-          "var a_s{4}\nevent boot() {\n    a_s = \"abcdef\"\n    sendtext(a_s, 0)\n    a_s = \"h\xC3\xA9llo\"\n"
-          "    sendtext(a_s, 0)\n    a_s = \"\xE2\x82\xAC!\"\n    sendtext(a_s, 0)\n    a_s = \"a\"\n    strcat(a_s, \"\xC3\xA9\xC3\xA9\")\n    sendtext(a_s, 0)\n}\n",
-          "boot", 0, { "sendtext(\"abc\", 0)", "sendtext(\"h\xC3\xA9\", 0)", "sendtext(\"\xE2\x82\xAC\", 0)",
-                      "strcat(&0, \"\xC3\xA9\xC3\xA9\")", "sendtext(\"a\xC3\xA9\", 0)" } },
-        { "escapes in text literals",
-          "event boot() {\n    sendtext(\"q\\\"b\\\\x\\n\", 0)\n}\n", "boot", 0, { "sendtext(\"q\"b\\x\\n\", 0)" } },
-        { "queries by bare name, in any case",
-          "var n_x\nevent boot() {\n    n_x = TICKS + ticks() + Linked\n    wait(n_x)\n}\n",
-          "boot", 0, { "ticks()", "ticks()", "linked()", "wait(25)" } },
-        { "both sides of && and || are evaluated",
-          "event boot() {\n    if linked() == 4 && random(3, 4) == 0 {\n        wait(1)\n    }\n"
-          "    if linked() == 5 || playing() {\n        wait(2)\n    }\n}\n",
-          "boot", 0, { "linked()", "random(3, 4)", "linked()", "playing()", "wait(2)" } },
-        { "a call's result can be stored or dropped",
-          "var n_x\nevent boot() {\n    n_x = random(1, 6)\n    random(1, 6)\n    wait(n_x)\n}\n",
-          "boot", 0, { "random(1, 6)", "random(1, 6)", "wait(0)" } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CompiledProgram program = Compile(c.script);
-        ZkvMachine machine(program);
-        machine.results["ticks"] = 10;
-        machine.results["linked"] = 5;
-        std::string error;
-        EXPECT_TRUE(machine.Run(c.event, c.parameter, error)) << error;
-        EXPECT_EQ(machine.calls, c.calls);
-    }
-}
 
 TEST_F(ProgramTest, FieldsKeepTheirValuesBetweenEvents)
 {

@@ -1,8 +1,9 @@
-// veskcc run as a process, the way the designer runs it: diagnostics on
-// the error output with the right line and number for every kind of fault,
-// fatal errors, the compiled file and its header, and the same bytes for
-// the same program.
+// veskcc run as a process, the way the designer runs it: the form of its
+// diagnostics, fatal errors, the compiled file and its header, and the same
+// bytes for the same program. What each form of script compiles to, fault by
+// fault, is told by the script files (veskcc_script_tests.cpp).
 #include "CompilerOptions.h"
+#include "TextLines.h"
 #include "Utf8Cases.h"
 #include "m2200device.h"
 #include "veskcc_process.h"
@@ -21,42 +22,7 @@
 
 namespace {
 
-using Expected = std::vector<std::pair<int, int>>; // (line, number) in order
-
-// The designer's command line for a script in the folder.
-std::vector<std::string> DesignerArgs(const std::string& script, const std::string& output = "out.zkv")
-{
-    return { std::string(VeskccTargetOption) + "M2255", VeskccNoWarningOption,
-             std::string(VeskccOutputOption) + output, script };
-}
-
-// Every error-output line as the designer reads it; fails the test for a
-// line the designer would not recognise.
-Expected ReadDiagnostics(const std::string& err)
-{
-    Expected found;
-    for (const std::string& line : SplitLines(err)) {
-        int lineNumber = 0, errorNumber = 0;
-        EXPECT_TRUE(DesignerReadsDiagnostic(line, lineNumber, errorNumber)) << line;
-        found.emplace_back(lineNumber, errorNumber);
-    }
-    return found;
-}
-
-std::string ShowScript(const std::string& script)
-{
-    std::string shown;
-    int n = 0;
-    for (const std::string& line : SplitLines(script))
-        shown += std::to_string(++n) + "  " + line + "\n";
-    return shown;
-}
-
-// A script whose statement lines start at line 4, inside the press function.
-std::string InPress(const std::string& statements)
-{
-    return "var n_x\nvar a_s{8}\nevent press(button) {\n" + statements + "\n}\n";
-}
+using Expected = Diagnosed;
 
 class VeskccRunTest : public ::testing::Test {
 protected:
@@ -74,12 +40,8 @@ protected:
     template <class Cases> std::vector<VeskccRun> CompileEach(const Cases& cases)
     {
         std::vector<VeskccJob> jobs;
-        for (const auto& c : cases) {
-            const std::string caseFolder = CaseFolder(jobs.size());
-            mkdir(caseFolder.c_str(), 0700);
-            WriteFileBytes(caseFolder + "/s.vsk", c.script);
-            jobs.push_back({ DesignerArgs("s.vsk"), caseFolder });
-        }
+        for (const auto& c : cases)
+            jobs.push_back(ScriptJob(CaseFolder(jobs.size()), c.script, DesignerArgs("s.vsk")));
         return RunVeskccJobs(jobs);
     }
     // The compiled file of case `index` of CompileEach.
@@ -90,144 +52,6 @@ protected:
 private:
     std::string CaseFolder(size_t index) const { return folder.File(std::to_string(index)); }
 };
-
-TEST_F(VeskccRunTest, EachFaultIsReportedOnItsLineWithItsNumber)
-{
-    const std::string deep(250, '(');
-    const std::string deepClose(250, ')');
-    std::string nested;
-    for (int i = 0; i < 201; ++i)
-        nested += "if true {\n";
-    for (int i = 0; i < 201; ++i)
-        nested += "}\n";
-
-    const struct {
-        const char* name;
-        std::string script;
-        Expected expected;
-    } cases[] = {
-        // 17: field names
-        { "undeclared field stored", InPress("n_y = 1"), { { 4, 17 } } },
-        { "undeclared field read", InPress("n_x = n_y + 1"), { { 4, 17 } } },
-        { "event parameter stored", InPress("button = 1"), { { 4, 17 } } },
-        { "system function stored", InPress("ticks = 1"), { { 4, 17 } } },
-        { "reserved word stored", InPress("true = 1"), { { 4, 17 } } },
-        { "undeclared text field for strcat", InPress("strcat(a_t, \"x\")"), { { 4, 17 } } },
-        { "empty field name from the designer", InPress("if (n_ == 0) {\n}"), { { 4, 17 } } },
-        { "designer's marker of a missing field name", InPress("%var% = 0"), { { 4, 17 } } },
-        { "query as counter", InPress("for (ticks() = 1; ticks() <= 3; ticks() += 1) {\n}"),
-          { { 4, 17 } } },
-        { "declaration without name", "var\n", { { 1, 17 } } },
-        { "declaration of a reserved word", "var if\n", { { 1, 17 } } },
-        { "declaration of a system function", "var Ticks\n", { { 1, 17 } } },
-        { "declared twice ignoring case", "var n_x\nvar N_X\n", { { 2, 17 } } },
-        { "parameter named like a field", "var button\nevent press(button) {\n}\n", { { 2, 17 } } },
-        // 29: malformed values
-        { "number too large", InPress("n_x = 2147483648"), { { 4, 29 } } },
-        { "number too small", InPress("n_x = -2147483649"), { { 4, 29 } } },
-        { "minus apart from the number", InPress("n_x = - 2147483648"), { { 4, 29 } } },
-        { "digits run into letters", InPress("n_x = 12ab"), { { 4, 29 } } },
-        { "text literal not closed", InPress("sendtext(\"abc, 0)"), { { 4, 29 } } },
-        { "escaped quote leaves it open", InPress("sendtext(\"a\\\", 0)"), { { 4, 29 } } },
-        { "missing value", InPress("n_x ="), { { 4, 29 } } },
-        { "missing operand", InPress("n_x = 1 +"), { { 4, 29 } } },
-        { "empty condition from the designer", InPress("if (n_x == ) {\n}"), { { 4, 29 } } },
-        { "missing argument", InPress("sendkey(1, )"), { { 4, 29 } } },
-        { "text field size 0", "var a_t{0}\n", { { 1, 29 } } },
-        { "text field size too large", "var a_t{65536}\n", { { 1, 29 } } },
-        { "text field size not a number", "var a_t{x}\n", { { 1, 29 } } },
-        { "name starting with a digit", "var 5x\n", { { 1, 29 } } },
-        { "zero byte in a literal", InPress(std::string("sendtext(\"a\0b\", 0)", 18)), { { 4, 29 } } },
-        { "bytes that are no UTF-8 in a literal", InPress("sendtext(\"caf\xE9\", 0)"), { { 4, 29 } } },
-        { "overlong UTF-8 in a literal", InPress("sendtext(\"\xC0\xAF\", 0)"), { { 4, 29 } } },
-        // 35: text and numbers mixed
-        { "text into a number field", InPress("n_x = \"5\""), { { 4, 35 } } },
-        { "text field into a number field", InPress("n_x = a_s"), { { 4, 35 } } },
-        { "adding to a text field", InPress("a_s += 1"), { { 4, 35 } } },
-        { "adding a text", InPress("n_x += \"1\""), { { 4, 35 } } },
-        { "calculating with a text", InPress("n_x = a_s + 1"), { { 4, 35 } } },
-        { "comparing texts with ==", InPress("if a_s == \"x\" {\n}"), { { 4, 35 } } },
-        { "negating a text", InPress("n_x = -a_s"), { { 4, 35 } } },
-        { "text as condition", InPress("while a_s {\n}"), { { 4, 35 } } },
-        { "counting with a text field", InPress("for (a_s = 1; n_x <= 3; a_s += 1) {\n}"),
-          { { 4, 35 } } },
-        // 213: argument kinds
-        { "text for a number argument", InPress("wait(\"500\")"), { { 4, 213 } } },
-        { "text field for a number argument", InPress("sendkey(1, a_s)"), { { 4, 213 } } },
-        { "text for a number argument in a condition", InPress("if random(\"1\", 6) > 3 {\n}"),
-          { { 4, 213 } } },
-        { "number field for strcat", InPress("strcat(n_x, \"a\")"), { { 4, 213 } } },
-        { "literal for strcat", InPress("strcat(\"lit\", \"a\")"), { { 4, 213 } } },
-        { "parameter for strcat", InPress("strcat(button, \"a\")"), { { 4, 213 } } },
-        { "each wrong argument", InPress("play(\"media/a.mp3\", \"1\", \"70\")"),
-          { { 4, 213 }, { 4, 213 } } },
-        // faults with numbers of their own
-        { "unknown function", InPress("flash(1)"), { { 4, 103 } } },
-        { "field called", InPress("n_x(1)"), { { 4, 103 } } },
-        { "too many arguments", InPress("wait(1, 2)"), { { 4, 104 } } },
-        { "too few arguments", InPress("sendkey(1)"), { { 4, 104 } } },
-        { "bare name of a function with arguments", InPress("sendtext(wait, 0)"), { { 4, 104 } } },
-        { "two values", InPress("n_x = 1 2"), { { 4, 101 } } },
-        { "comparison as a statement", InPress("n_x == 1"), { { 4, 101 } } },
-        { "text after a call", InPress("wait(1) wait(2)"), { { 4, 101 } } },
-        { "missing brace", InPress("if n_x > 1\n}"), { { 4, 101 }, { 6, 110 } } },
-        { "else if", InPress("if n_x > 1 {\n}\nelse if n_x > 2 {\n}"), { { 6, 101 } } },
-        { "brace and else on one line", InPress("if n_x > 1 {\n} else {\n}"), { { 5, 101 } } },
-        { "brace not alone", InPress("if n_x > 1 {\n} wait(1)"), { { 5, 101 } } },
-        { "calculation as a statement", InPress("wait(1) + 2"), { { 4, 101 } } },
-        { "single ampersand", InPress("n_x = 1 & 2"), { { 4, 102 } } },
-        { "multiplication", InPress("n_x = 5 * 2"), { { 4, 102 } } },
-        { "letter outside ASCII", InPress("n_x = \xC3\xA9"), { { 4, 102 } } },
-        { "carriage return inside a line", InPress("n_x = 1\r + 2"), { { 4, 102 } } },
-        { "unknown event", "event shake() {\n}\n", { { 1, 105 } } },
-        { "event function twice", "event press() {\n}\nevent PRESS(button) {\n}\n", { { 3, 106 } } },
-        { "wrong parameter name", "event press(btn) {\n}\n", { { 1, 107 } } },
-        { "parameter for an event without", "event boot(x) {\n}\n", { { 1, 107 } } },
-        { "parameter not given", "event press() {\n    wait(button)\n}\n", { { 2, 17 } } },
-        { "declaration inside a function", InPress("var n_y"), { { 4, 108 } } },
-        { "declaration after a function", "event boot() {\n}\nvar n_y\n", { { 3, 108 } } },
-        { "statement outside every function", "var n_x\nn_x = 1\n", { { 2, 109 } } },
-        { "block outside every function", "if true {\nwait(1)\n}\n", { { 1, 109 } } },
-        { "brace closing nothing", "event boot() {\n}\n}\n", { { 3, 110 } } },
-        { "function not closed", "event boot() {\nwait(1)\n", { { 1, 111 } } },
-        { "if not closed before the next function",
-          "event boot() {\nif true {\nevent press() {\n}\n", { { 1, 111 }, { 2, 111 } } },
-        { "else without if", InPress("while true {\n}\nelse {\n}"), { { 6, 112 } } },
-        { "else not right after the if", InPress("if true {\n}\nwait(1)\nelse {\n}"),
-          { { 7, 112 } } },
-        { "for adding to another field", "var n_x\nvar n_y\nevent boot() {\n"
-                                         "for (n_x = 1; n_x <= 3; n_y += 1) {\n}\n}\n",
-          { { 4, 113 } } },
-        { "expression nested too deeply", InPress("n_x = " + deep + "1" + deepClose), { { 4, 114 } } },
-        { "blocks nested too deeply", InPress(nested), { { 203, 114 } } },
-        // one fault never hides another on a later line
-        { "every faulty line",
-          "var n_x\nevent boot() {\n    n_x = \"a\"\n    wait(\"b\")\n    n_y = 1\n}\n",
-          { { 3, 35 }, { 4, 213 }, { 5, 17 } } },
-        { "a faulty if keeps its block and its else",
-          InPress("if n_x == {\n    wait(1)\n}\nelse {\n    wait(2)\n}\nwait(n_z)"),
-          { { 4, 29 }, { 10, 17 } } },
-        // An if line whose characters cannot be read is still an if: the
-        // else after it is not refused as well.
-        { "an unreadable if keeps its else",
-          InPress("if (n_z\xC3\xA4hler == 1) {\n    wait(1)\n}\nelse {\n    wait(2)\n}"), { { 4, 102 } } },
-        { "an if with a number running into letters keeps its else",
-          InPress("  IF n_x == 5abc {\n}\nelse {\n}"), { { 4, 29 } } },
-        { "an if with an open literal keeps its else",
-          InPress("if strequal(\"abc, \"x\") {\n}\nelse {\n}"), { { 4, 29 } } },
-        { "an unreadable line that only begins like if is no if",
-          InPress("iffy = \xC3\xA4 {\n}\nelse {\n}"), { { 4, 102 }, { 6, 112 } } },
-    };
-    const std::vector<VeskccRun> runs = CompileEach(cases);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const VeskccRun& run = runs[i];
-        EXPECT_EQ(ReadDiagnostics(run.err), cases[i].expected) << run.err << ShowScript(cases[i].script);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(ReadFileBytes(CaseOutput(i)).empty()) << "no compiled file after an error";
-    }
-}
 
 // Text literals are checked by the project's one UTF-8 check: every
 // malformed form is error 29 on its line, well-formed characters of every
@@ -276,66 +100,6 @@ TEST_F(VeskccRunTest, UnusedFieldWarningUnlessTurnedOff)
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(OutputExists());
-}
-
-// Scripts in every form the language allows compile without a word.
-TEST_F(VeskccRunTest, ValidScriptsCompileClean)
-{
-    const struct {
-        const char* name;
-        std::string script;
-    } cases[] = {
-        { "the language description's example",
-          "var n_count\nvar a_name{64}\n\nevent boot() {\n    n_count = 0\n}\n\n"
-          "event press(button) {\n    if (button == 3) {\n        sendtext(a_name, 0)\n    }\n}\n" },
-        { "empty script", "" },
-        { "only comments", "// nothing\n\n   // at all\n" },
-        { "every statement",
-          "var n_i\nvar a_t{16}\nevent timer(timer) {\n"
-          "    n_i = 1\n    n_i += -1\n    a_t = \"x\"\n    a_t = n_i + 1\n    strcat(a_t, 5)\n"
-          "    if n_i < 3 {\n        wait(1)\n    }\n    else {\n        wait(2)\n    }\n"
-          "    while (n_i < 10) {\n        n_i += 1\n    }\n"
-          "    for (n_i = 1; n_i <= timer; n_i += 1) {\n        beep(880, 100)\n    }\n}\n" },
-        { "every operator",
-          "var n_x\nevent boot() {\n"
-          "    n_x = 1 || 0 && 2 == 3 != 4 < 5 <= 6 > 7 >= 8 + 9 - 10\n"
-          "    n_x = !n_x + -n_x + +5 - (2 - 1)\n    wait(+5)\n}\n" },
-        { "case does not matter",
-          "VAR N_Count\nEvent PRESS(Button) {\n    IF TRUE {\n        n_count = TICKS() + Ticks\n"
-          "    }\n    ELSE {\n        N_COUNT += BUTTON\n    }\n}\n" },
-        { "smallest and largest numbers, leading zeros",
-          "var n_x\nevent boot() {\n    n_x = -2147483648\n    n_x = 2147483647\n    n_x = 007\n}\n" },
-        { "queries by their bare names and with parentheses",
-          "var n_x\nevent audioend() {\n    if n_x < ticks && playing() == 0 || linked > 2 {\n"
-          "        n_x = random(1, 6)\n    }\n}\n" },
-        { "texts where texts go",
-          "var a_t{64}\nvar n_x\nevent boot() {\n    sendtext(\"Hello \\\"you\\\" \\\\ \\n\", 1)\n"
-          "    sendtext(a_t, 2)\n    sendtext(n_x, 0)\n    sendtext(42, 0)\n"
-          "    play(\"media/Tune 1.mp3\", 1, 70)\n    play(a_t, 2, n_x)\n"
-          "    if strequal(a_t, \"yes\") {\n        n_x = 1\n    }\n"
-          "    if !strequal(n_x, a_t) {\n        n_x = 2\n    }\n}\n" },
-        { "comments and text that looks like code",
-          "var a_t{8} // the field\nevent boot() { // starts\n    a_t = \"// not a comment\" // but this\n}\n"
-          "// \xE9 Latin-1 in a comment is ignored\n" },
-        { "generated conditions",
-          "var n_x\nevent hold(button) {\n    if true {\n        holdtime(0, 1000)\n    }\n"
-          "    if (button == 3) {\n        settimer(1, 1000)\n    }\n"
-          "    if (0 == 0 || button == 0) {\n        output(1, 2)\n    }\n}\n" },
-        { "UTF-8 in a literal", "event boot() {\n    sendtext(\"Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80\", 0)\n}\n" },
-        { "every event of the dongle",
-          "event boot() {\n}\nevent press(button) {\n}\nevent release() {\n}\nevent hold(button) {\n}\n"
-          "event timer(timer) {\n}\nevent audioend() {\n}\n" },
-    };
-    const std::vector<VeskccRun> runs = CompileEach(cases);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(runs[i].err, "") << ShowScript(cases[i].script);
-        EXPECT_EQ(runs[i].exitCode, 0);
-        EXPECT_EQ(runs[i].out, "");
-        const std::string output = CaseOutput(i);
-        EXPECT_EQ(zkv_filesize(output.c_str()), ReadFileBytes(output).size())
-            << "the device library accepts the header and its size";
-    }
 }
 
 TEST_F(VeskccRunTest, SameProgramGivesTheSameBytes)

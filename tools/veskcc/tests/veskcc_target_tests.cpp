@@ -2,10 +2,10 @@
 // use every tool with the values a user typically gives it are written by
 // the blocks library's script writer and must compile without a word.
 #include "CodeGen.h"
-#include "CompilerOptions.h"
 #include "Names.h"
 #include "ParamTypes.h"
 #include "Script.h"
+#include "TextLines.h"
 #include "codegen_fixture.h"
 #include "m2200device.h"
 #include "veskcc_process.h"
@@ -130,9 +130,7 @@ protected:
     // Compiles <name>.vsk of the folder as the designer does.
     VeskccRun CompileAsTheDesigner(const std::string& name)
     {
-        return RunVeskcc({ std::string(VeskccTargetOption) + "M2255", VeskccNoWarningOption,
-                           std::string(VeskccOutputOption) + name + ".zkv", name + ".vsk" },
-                         folder.path);
+        return RunVeskcc(DesignerArgs(name + ".vsk", name + ".zkv"), folder.path);
     }
 
     // Compiles <name>.vsk of the folder; the test fails on any diagnostic
