@@ -1,10 +1,10 @@
 #include "TargetModel.h"
 
-#include "Folders.h"
 #include "IniFile.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "TargetFile.h"
+#include "TargetFolders.h"
 #include "ToolInfo.h"
 
 #include <wx/filename.h>
