@@ -1,7 +1,7 @@
 // The words of one script line: names, numbers, text literals and symbols.
 #pragma once
 
-#include "Diagnostics.h"
+#include "VeskccDiagnostics.h"
 
 #include <cstddef>
 #include <string>

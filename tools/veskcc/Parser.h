@@ -3,9 +3,9 @@
 // target (Compiler.h).
 #pragma once
 
-#include "Diagnostics.h"
 #include "Lexer.h"
 #include "Syntax.h"
+#include "VeskccDiagnostics.h"
 
 #include <string>
 #include <vector>
