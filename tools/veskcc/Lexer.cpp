@@ -60,7 +60,7 @@ bool IsReservedWord(const std::string& lowerName)
 
 bool Token::IsWord(const char* word) const
 {
-    return kind == Name && LowerName(text) == word;
+    return kind == Name && lower == word;
 }
 
 std::string Token::Describe() const
@@ -98,6 +98,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
                 ++i;
             token.kind = Token::Name;
             token.text = line.substr(token.begin, i - token.begin);
+            token.lower = LowerName(token.text);
         } else if (IsDigit(c)) {
             while (i < line.size() && IsDigit(line[i]))
                 ++i;
