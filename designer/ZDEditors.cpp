@@ -51,81 +51,95 @@ void MarkRefused(wxWindow* input, const wxString& value, int type, const wxStrin
 
 } // namespace
 
+// --- The shared part -------------------------------------------------------
+
+template <class GeneratedBase>
+ZDEditor<GeneratedBase>::ZDEditor(wxWindow* parent, const wxPoint& position,
+                                  const wxString& value, const wxString& mask)
+    : GeneratedBase(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
+      m_value(value), m_mask(mask)
+{
+    this->Move(position);
+}
+
+template <class GeneratedBase>
+void ZDEditor<GeneratedBase>::Accept(const wxString& value)
+{
+    m_value = value;
+    this->EndModal(wxID_OK);
+}
+
+template <class GeneratedBase>
+void ZDEditor<GeneratedBase>::AcceptChecked(wxWindow* input, const wxString& value, int type)
+{
+    m_value = value;
+    if (IsValidValue(m_value, type, m_mask))
+        this->EndModal(wxID_OK);
+    else
+        MarkRefused(input, m_value, type, m_mask);
+}
+
+template <class GeneratedBase>
+void ZDEditor<GeneratedBase>::OnCancel(wxCommandEvent& event)
+{
+    ::OnCancel(event);
+}
+
+template class ZDEditor<PEditString>;
+template class ZDEditor<PEditPath>;
+template class ZDEditor<PEditValue>;
+template class ZDEditor<PEditChoice>;
+template class ZDEditor<PEditCombo>;
+
 // --- ZDEditString ---------------------------------------------------------
 
 ZDEditString::ZDEditString(wxWindow* parent, const wxPoint& position, const wxString& value,
                            const wxString& mask, int maxLength)
-    : PEditString(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
-      m_value(value), m_mask(mask)
+    : ZDEditor(parent, position, value, mask)
 {
-    Move(position);
     if (maxLength > 0)
         m_text->SetMaxLength(maxLength);
     m_text->ChangeValue(value);
     TakeKeyboard(this, m_text);
 }
 
-void ZDEditString::OnOK(wxCommandEvent& WXUNUSED(event))
-{
-    m_value = m_text->GetValue();
-    EndModal(wxID_OK);
-}
-
-void ZDEditString::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+void ZDEditString::OnOK(wxCommandEvent& WXUNUSED(event)) { Accept(m_text->GetValue()); }
 
 // --- ZDEditPath -----------------------------------------------------------
 
 ZDEditPath::ZDEditPath(wxWindow* parent, const wxPoint& position, const wxString& value,
                        const wxString& mask)
-    : PEditPath(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
-      m_value(value), m_mask(mask)
+    : ZDEditor(parent, position, value, mask)
 {
-    Move(position);
     // The picker keeps the audio filter of its base; the mask is not used.
     m_filePicker->SetPath(value);
     wxWindow* const text = m_filePicker->GetTextCtrl();
     TakeKeyboard(this, text ? text : static_cast<wxWindow*>(m_filePicker));
 }
 
-void ZDEditPath::OnOK(wxCommandEvent& WXUNUSED(event))
-{
-    m_value = m_filePicker->GetPath();
-    EndModal(wxID_OK);
-}
-
-void ZDEditPath::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
+void ZDEditPath::OnOK(wxCommandEvent& WXUNUSED(event)) { Accept(m_filePicker->GetPath()); }
 
 // --- ZDEditValue ----------------------------------------------------------
 
 ZDEditValue::ZDEditValue(wxWindow* parent, const wxPoint& position, const wxString& value,
                          const wxString& mask)
-    : PEditValue(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
-      m_result(value), m_resultMask(mask)
+    : ZDEditor(parent, position, value, mask)
 {
-    Move(position);
     m_textValue = value; // shown by the validator when the dialog starts
     TakeKeyboard(this, m_text);
 }
 
 void ZDEditValue::OnOK(wxCommandEvent& WXUNUSED(event))
 {
-    m_result = m_text->GetValue();
-    if (IsValidValue(m_result, PTYPE_NUMBER, m_resultMask))
-        EndModal(wxID_OK);
-    else
-        MarkRefused(m_text, m_result, PTYPE_NUMBER, m_resultMask);
+    AcceptChecked(m_text, m_text->GetValue(), PTYPE_NUMBER);
 }
-
-void ZDEditValue::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
 
 // --- ZDEditChoice ---------------------------------------------------------
 
 ZDEditChoice::ZDEditChoice(wxWindow* parent, const wxPoint& position, const wxString& value,
                            const wxString& mask)
-    : PEditChoice(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
-      m_value(value), m_mask(mask)
+    : ZDEditor(parent, position, value, mask)
 {
-    Move(position);
     const std::vector<ChoiceEditorEntry> entries = ChoiceEditorEntries(mask);
     for (const ChoiceEditorEntry& entry : entries)
         m_choice->Append(entry.label);
@@ -139,20 +153,15 @@ ZDEditChoice::ZDEditChoice(wxWindow* parent, const wxPoint& position, const wxSt
 void ZDEditChoice::OnOK(wxCommandEvent& WXUNUSED(event))
 {
     const int n = m_choice->GetSelection();
-    m_value = ChoiceEditorResult(m_mask, n == wxNOT_FOUND ? 0 : n);
-    EndModal(wxID_OK);
+    Accept(ChoiceEditorResult(m_mask, n == wxNOT_FOUND ? 0 : n));
 }
-
-void ZDEditChoice::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }
 
 // --- ZDEditCombo ----------------------------------------------------------
 
 ZDEditCombo::ZDEditCombo(wxWindow* parent, const wxPoint& position, const wxString& value,
                          const wxString& mask, const wxArrayString& extra, int maxLength)
-    : PEditCombo(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1)),
-      m_value(value), m_mask(mask)
+    : ZDEditor(parent, position, value, mask)
 {
-    Move(position);
     if (maxLength > 0)
         m_comboBox->SetMaxLength(maxLength);
     m_comboBox->Append(ComboAliasLabels(mask));
@@ -164,11 +173,5 @@ ZDEditCombo::ZDEditCombo(wxWindow* parent, const wxPoint& position, const wxStri
 void ZDEditCombo::OnOK(wxCommandEvent& WXUNUSED(event))
 {
     const int type = EditorComboType(m_mask);
-    m_value = EditorComboValue(m_comboBox->GetValue(), type, m_mask);
-    if (IsValidValue(m_value, type, m_mask))
-        EndModal(wxID_OK);
-    else
-        MarkRefused(m_comboBox, m_value, type, m_mask);
+    AcceptChecked(m_comboBox, EditorComboValue(m_comboBox->GetValue(), type, m_mask), type);
 }
-
-void ZDEditCombo::OnCancel(wxCommandEvent& event) { ::OnCancel(event); }

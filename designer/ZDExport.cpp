@@ -5,7 +5,7 @@
 #include "BusyNotice.h"
 #include "CardExport.h"
 #include "CompilerOptions.h"
-#include "Diagnostics.h"
+#include "ExportDiagnostics.h"
 #include "FileMessages.h"
 #include "Folders.h"
 #include "KeyboardFocus.h"

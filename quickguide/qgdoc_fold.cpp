@@ -2,6 +2,7 @@
 // folding of whole texts.
 #include "qgdoc.h"
 #include "qgdoc_fold.h"
+#include "utf8.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -83,7 +84,8 @@ struct FoldTables {
         for (int way = 0; way < 3; ++way) {
             bool casefold = way != 1, accentfold = way != 0;
             for (uint32_t code = 0x80; code < kTableEnd; ++code) {
-                char text[8] = {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F)), 0};
+                char text[8] = {0};
+                utf8_encode(code, text);
                 char step[8];
                 if (casefold) {
                     map_columns(text, 0, 1, step);

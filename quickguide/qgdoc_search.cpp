@@ -8,6 +8,7 @@
 #include "qgdoc.h"
 #include "qgdoc_fold.h"
 #include "qgdoc_list.h"
+#include "utf8.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -397,50 +398,7 @@ QG_SEARCHHIT* tail_of(QG_SEARCHHIT* list)
 
 uint32_t qgdoc_utf8_decode(const char* text, int* length, bool* valid)
 {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    auto give = [&](uint32_t code, int n, bool ok) {
-        if (length)
-            *length = n;
-        if (valid)
-            *valid = ok;
-        return code;
-    };
-    if (!s || !s[0])
-        return give(0, 0, false);
-    unsigned char b = s[0];
-    if (b < 0x80)
-        return give(b, 1, true);
-    int n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    uint32_t code;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        code = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        code = b & 0x0F;
-        if (b == 0xE0)
-            lo = 0xA0;
-        else if (b == 0xED)
-            hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        code = b & 0x07;
-        if (b == 0xF0)
-            lo = 0x90;
-        else if (b == 0xF4)
-            hi = 0x8F;
-    } else {
-        return give(b, 1, false);
-    }
-    for (int i = 1; i < n; ++i) {
-        unsigned char c = s[i];
-        unsigned char min = i == 1 ? lo : 0x80, max = i == 1 ? hi : 0xBF;
-        if (c < min || c > max)
-            return give(b, 1, false);
-        code = code << 6 | (c & 0x3F);
-    }
-    return give(code, n, true);
+    return utf8_decode_text(text, length, valid);
 }
 
 int qgdoc_match(const char* pattern, const char* text, int p, int t)

@@ -411,7 +411,7 @@ TEST(CompilerFindingsTest, FindsTheFaultsOfBrokenScripts)
 {
     TargetModel target;
     target.model = "test";
-    target.events = { { "boot", "", true }, { "press", "button", false } };
+    target.events = { { "boot", "", "", true }, { "press", "button", "button", false } };
     target.functions = { { "sendtext", { ArgKind::Text, ArgKind::Number } }, { "ticks", {} } };
     const wxString good = "var n_x\r\nvar a_s{64}\r\n\r\nevent press(button) {\r\n"
                           "    if (button == 3 && n_x < ticks) {\r\n        sendtext(\"a \\\"b\\\" // c\", 0)\r\n"

@@ -2,8 +2,8 @@
 // warnings they leave on blocks, the memory-card folder with its playlist,
 // program names and the private folder of the compiled file.
 #include "CardExport.h"
-#include "Diagnostics.h"
 #include "DocumentRules.h"
+#include "ExportDiagnostics.h"
 #include "OutsidePrograms.h"
 #include "SmallFileSystem.h"
 #include "TestFiles.h"

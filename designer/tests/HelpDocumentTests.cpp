@@ -1,7 +1,7 @@
 // The designer's help document as compiled in: its topics, images,
 // conditions and links, and the warning texts it explains.
 #include "BlockChecks.h"
-#include "Diagnostics.h"
+#include "ExportDiagnostics.h"
 #include "FileMessages.h"
 
 #include <qgtest_outline.h>

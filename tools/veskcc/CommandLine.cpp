@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "CompilerOptions.h"
-#include "Folders.h"
+#include "TargetFolders.h"
 
 #include <cstring>
 

@@ -14,7 +14,6 @@
 // (ZkvImage.h); after an error nothing is written.
 #include "Compiler.h"
 
-#include "Lexer.h"
 #include "Parser.h"
 #include "ZkvImage.h"
 
@@ -122,7 +121,7 @@ private:
             if (diagnostics_.Stopped())
                 break;
             line_ = decl.line;
-            const std::string lower = LowerName(decl.name);
+            const std::string& lower = decl.nameLower;
             const auto earlier = fieldIndex_.find(lower);
             if (earlier != fieldIndex_.end()) {
                 Fail(DIAG_FIELD_NAME, "the field '" + decl.name + "' is declared twice (first on line " +
@@ -147,9 +146,9 @@ private:
     void CompileEvent(const EventFunc& event, std::map<std::string, int>& written)
     {
         line_ = event.line;
-        const std::string lower = LowerName(event.name);
+        const std::string& lower = event.nameLower;
         const TargetEvent* known = target_.FindEvent(lower);
-        parameter_ = LowerName(event.parameter);
+        parameter_ = event.parameterLower;
         if (!known) {
             Fail(DIAG_UNKNOWN_EVENT, "'" + event.name + "' is not an event of the " + target_.model +
                                          " (its events are " + target_.EventList() + ")");
@@ -160,7 +159,7 @@ private:
         } else {
             written[lower] = event.line;
         }
-        if (known && !event.parameter.empty() && parameter_ != LowerName(known->parameter)) {
+        if (known && !event.parameter.empty() && parameter_ != known->parameterLower) {
             if (known->parameter.empty())
                 Fail(DIAG_EVENT_PARAMETER, "the event '" + known->name + "' has no parameter");
             else
@@ -195,10 +194,10 @@ private:
         line_ = stmt.line;
         switch (stmt.kind) {
         case Stmt::Assign:
-            Assign(stmt.field, *stmt.value);
+            Assign(stmt);
             break;
         case Stmt::Add:
-            AddTo(stmt.field, *stmt.value);
+            AddTo(stmt);
             break;
         case Stmt::Call:
             Value(*stmt.call);
@@ -228,7 +227,7 @@ private:
             break;
         }
         case Stmt::For: {
-            const FieldInfo* field = Target(stmt.field);
+            const FieldInfo* field = Target(stmt);
             if (field && field->size != 0) {
                 Fail(DIAG_TEXT_NUMBER_MIX, "a for statement counts with a number field, and '" +
                                                field->name + "' is a text field");
@@ -258,9 +257,10 @@ private:
 
     // The field a statement stores into; null after reporting why the name
     // is none.
-    FieldInfo* Target(const std::string& name)
+    FieldInfo* Target(const Stmt& stmt)
     {
-        const std::string lower = LowerName(name);
+        const std::string& name = stmt.field;
+        const std::string& lower = stmt.fieldLower;
         const auto found = fieldIndex_.find(lower);
         if (found != fieldIndex_.end()) {
             FieldInfo& field = fields_[found->second];
@@ -276,10 +276,10 @@ private:
         return nullptr;
     }
 
-    void Assign(const std::string& name, const Expr& value)
+    void Assign(const Stmt& stmt)
     {
-        const FieldInfo* field = Target(name);
-        const Kind kind = Value(value);
+        const FieldInfo* field = Target(stmt);
+        const Kind kind = Value(*stmt.value);
         if (!field || kind == Kind::Bad)
             return;
         if (field->size == 0) {
@@ -296,15 +296,15 @@ private:
         code_->OpField(OP_SETT, FieldOf(*field));
     }
 
-    void AddTo(const std::string& name, const Expr& amount)
+    void AddTo(const Stmt& stmt)
     {
-        const FieldInfo* field = Target(name);
+        const FieldInfo* field = Target(stmt);
         if (field && field->size != 0) {
             Fail(DIAG_TEXT_NUMBER_MIX,
                  "'+=' adds to number fields, and '" + field->name + "' is a text field");
             return;
         }
-        const Kind kind = Value(amount);
+        const Kind kind = Value(*stmt.value);
         if (kind == Kind::Text)
             Fail(DIAG_TEXT_NUMBER_MIX, "'+=' adds a number, not a text");
         else if (field && kind == Kind::Number)
@@ -351,7 +351,7 @@ private:
 
     Kind NameValue(const Expr& e)
     {
-        const std::string lower = LowerName(e.text);
+        const std::string& lower = e.lower;
         const auto found = fieldIndex_.find(lower);
         if (found != fieldIndex_.end()) {
             FieldInfo& field = fields_[found->second];
@@ -398,7 +398,7 @@ private:
 
     Kind Call(const Expr& e)
     {
-        const std::string lower = LowerName(e.text);
+        const std::string& lower = e.lower;
         const SystemFunction* function = target_.FindFunction(lower);
         bool ok = true;
         if (!function) {
@@ -450,14 +450,14 @@ private:
     bool TextFieldArgument(const Expr& argument, const std::string& which)
     {
         if (argument.kind == Expr::Name) {
-            const auto found = fieldIndex_.find(LowerName(argument.text));
+            const auto found = fieldIndex_.find(argument.lower);
             if (found != fieldIndex_.end() && fields_[found->second].size != 0) {
                 fields_[found->second].used = true;
                 code_->OpField(OP_REFT, found->second);
                 return true;
             }
-            if (found == fieldIndex_.end() && LowerName(argument.text) != parameter_ &&
-                !target_.FindFunction(LowerName(argument.text))) {
+            if (found == fieldIndex_.end() && argument.lower != parameter_ &&
+                !target_.FindFunction(argument.lower)) {
                 Fail(DIAG_FIELD_NAME, "the field '" + argument.text + "' is not declared");
                 return false;
             }

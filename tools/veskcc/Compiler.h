@@ -2,9 +2,9 @@
 // compiled file.
 #pragma once
 
-#include "Diagnostics.h"
 #include "Syntax.h"
 #include "TargetModel.h"
+#include "VeskccDiagnostics.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Lexer.h"
 
-#include "Utf8Text.h"
+#include "utf8.h"
 
 #include <cstdio>
 
@@ -13,15 +13,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* const kSymbols[] = { "+=", "==", "!=", "<=", ">=", "&&", "||", "(", ")", "{", "}",
                                  ",",  ";",  "=",  "<",  ">",  "+",  "-",  "!" };
 
-// Length of the well-formed UTF-8 character at `pos`, the shortest run of
-// bytes there that is well-formed UTF-8 (a character cut short is not);
-// 0 when there is none.
+// Length of the well-formed UTF-8 character at `pos` (a character cut
+// short is not); 0 when there is none.
 size_t CharacterLength(const std::string& line, size_t pos)
 {
-    for (size_t n = 1; n <= 4 && pos + n <= line.size(); ++n)
-        if (IsStrictUtf8(line.data() + pos, n))
-            return n;
-    return 0;
+    int length = 0;
+    bool valid = false;
+    utf8_decode(line.data() + pos, line.size() - pos, &length, &valid);
+    return valid ? size_t(length) : 0;
 }
 
 std::string CharacterText(const std::string& line, size_t pos)
@@ -61,7 +60,7 @@ bool IsReservedWord(const std::string& lowerName)
 
 bool Token::IsWord(const char* word) const
 {
-    return kind == Name && LowerName(text) == word;
+    return kind == Name && lower == word;
 }
 
 std::string Token::Describe() const
@@ -99,6 +98,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
                 ++i;
             token.kind = Token::Name;
             token.text = line.substr(token.begin, i - token.begin);
+            token.lower = LowerName(token.text);
         } else if (IsDigit(c)) {
             while (i < line.size() && IsDigit(line[i]))
                 ++i;
@@ -140,7 +140,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
             // No byte of a character beyond ASCII is a quote or a backslash,
             // so the literal ends where the bytes say, and its text is checked
             // whole by the project's one UTF-8 check.
-            if (!IsStrictUtf8(token.text.data(), token.text.size())) {
+            if (!utf8_valid(token.text.data(), token.text.size())) {
                 diagnostics.Error(lineNumber, DIAG_MALFORMED_VALUE,
                                   "a text literal holds bytes that are not UTF-8 text");
                 return false;

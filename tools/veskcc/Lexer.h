@@ -1,7 +1,7 @@
 // The words of one script line: names, numbers, text literals and symbols.
 #pragma once
 
-#include "Diagnostics.h"
+#include "VeskccDiagnostics.h"
 
 #include <cstddef>
 #include <string>
@@ -13,11 +13,14 @@ struct Token {
     // Name: as written; Number: its digits; Text: the literal's bytes with
     // the escapes undone; Symbol: the symbol itself.
     std::string text;
+    // Name: in lower case, the form in which names are compared, made once
+    // here for every later comparison and lookup.
+    std::string lower;
     // Byte columns of the token in its line (end is one past the last).
     size_t begin = 0, end = 0;
 
     bool Is(const char* symbol) const { return kind == Symbol && text == symbol; }
-    // True for a name equal to the word ignoring case.
+    // True for a name equal to the word (given in lower case) ignoring case.
     bool IsWord(const char* word) const;
     // How a message names the token: 'word', a number, a text literal, end of line.
     std::string Describe() const;

@@ -64,15 +64,19 @@ public:
         Fail(DIAG_SYNTAX, Peek().Describe() + " after the end of the statement");
         return false;
     }
-    // A name that is not a reserved word; reports `missing` when there is none.
-    bool ExpectName(std::string& name, const char* missing, int number = DIAG_FIELD_NAME)
+    // A name that is not a reserved word, as written and in lower case;
+    // reports `missing` when there is none.
+    bool ExpectName(std::string& name, std::string& lower, const char* missing,
+                    int number = DIAG_FIELD_NAME)
     {
         const Token& token = Peek();
-        if (token.kind != Token::Name || IsReservedWord(LowerName(token.text))) {
+        if (token.kind != Token::Name || IsReservedWord(token.lower)) {
             Fail(number, std::string(missing) + " but found " + token.Describe());
             return false;
         }
-        name = Next().text;
+        name = token.text;
+        lower = token.lower;
+        Next();
         return true;
     }
 
@@ -204,10 +208,12 @@ private:
             Next();
             return node;
         }
-        if (token.kind == Token::Name && !IsReservedWord(LowerName(token.text))) {
+        if (token.kind == Token::Name && !IsReservedWord(token.lower)) {
             auto node = std::make_unique<Expr>();
             node->kind = Expr::Name;
-            node->text = Next().text;
+            node->text = token.text;
+            node->lower = token.lower;
+            Next();
             if (!Accept("("))
                 return node;
             node->kind = Expr::Call;
@@ -288,8 +294,9 @@ bool ParseStatement(LineReader& in, int line, Stmt& stmt)
     if (first.IsWord("for")) {
         stmt.kind = Stmt::For;
         in.Next();
-        std::string stepField;
-        if (!in.Expect("(") || !in.ExpectName(stmt.field, "expected the field that counts"))
+        std::string stepField, stepLower;
+        if (!in.Expect("(") ||
+            !in.ExpectName(stmt.field, stmt.fieldLower, "expected the field that counts"))
             return false;
         if (in.Peek().Is("(")) {
             in.Fail(DIAG_FIELD_NAME, "a for statement counts with a field, not with '" + stmt.field + "()'");
@@ -299,24 +306,26 @@ bool ParseStatement(LineReader& in, int line, Stmt& stmt)
             return false;
         if (!(stmt.condition = in.Expression()) || !in.Expect(";"))
             return false;
-        if (!in.ExpectName(stepField, "expected the field that counts"))
+        if (!in.ExpectName(stepField, stepLower, "expected the field that counts"))
             return false;
         if (!in.Expect("+=") || !(stmt.step = in.Expression()) || !in.Expect(")"))
             return false;
         if (!in.Expect("{") || !in.ExpectEnd())
             return false;
-        if (LowerName(stepField) != LowerName(stmt.field)) {
+        if (stepLower != stmt.fieldLower) {
             in.Fail(DIAG_FOR_FORM, "a for statement adds to the field it sets ('" + stmt.field +
                                        "', not '" + stepField + "')");
             return false;
         }
         return true;
     }
-    if (first.kind == Token::Name && !IsReservedWord(LowerName(first.text))) {
+    if (first.kind == Token::Name && !IsReservedWord(first.lower)) {
         const Token& second = in.Peek(1);
         if (second.Is("=") || second.Is("+=")) {
             stmt.kind = second.Is("=") ? Stmt::Assign : Stmt::Add;
-            stmt.field = in.Next().text;
+            stmt.field = first.text;
+            stmt.fieldLower = first.lower;
+            in.Next();
             in.Next();
             stmt.value = in.Expression();
             return stmt.value && in.ExpectEnd();
@@ -353,7 +362,7 @@ bool ParseStatement(LineReader& in, int line, Stmt& stmt)
 bool ParseDeclaration(LineReader& in, FieldDecl& field)
 {
     in.Next(); // var
-    if (!in.ExpectName(field.name, "expected the name of the field"))
+    if (!in.ExpectName(field.name, field.nameLower, "expected the name of the field"))
         return false;
     if (!in.Accept("{")) {
         in.ExpectEnd();
@@ -549,16 +558,18 @@ private:
         if (OpensBlock(tokens)) {
             std::vector<Token> header(tokens.begin(), tokens.end() - 2);
             header.push_back(tokens.back());
-            if (ParseEventHeader(header, event.name, event.parameter))
+            if (ParseEventHeader(header, event))
                 return true;
         }
         LineReader in(tokens, event.line, diagnostics_);
         in.Next(); // event
-        std::string name, parameter;
-        if (!in.ExpectName(name, "expected the name of the event", DIAG_SYNTAX) || !in.Expect("("))
+        std::string name, parameter, lower;
+        if (!in.ExpectName(name, lower, "expected the name of the event", DIAG_SYNTAX) ||
+            !in.Expect("("))
             return false;
         if (in.Peek().kind == Token::Name &&
-            !in.ExpectName(parameter, "expected the name of the event's parameter", DIAG_SYNTAX))
+            !in.ExpectName(parameter, lower, "expected the name of the event's parameter",
+                           DIAG_SYNTAX))
             return false;
         if (in.Expect(")") && in.Expect("{") && in.ExpectEnd())
             in.Fail(DIAG_SYNTAX, "expected 'event NAME(PARAMETER) {'");
@@ -640,22 +651,25 @@ private:
 
 } // namespace
 
-bool ParseEventHeader(const std::vector<Token>& tokens, std::string& name, std::string& parameter)
+bool ParseEventHeader(const std::vector<Token>& tokens, EventFunc& header)
 {
     size_t i = 0;
     const auto at = [&](size_t k) -> const Token& { return tokens[k < tokens.size() ? k : tokens.size() - 1]; };
     if (tokens.empty() || !at(i++).IsWord("event"))
         return false;
-    if (at(i).kind != Token::Name || IsReservedWord(LowerName(at(i).text)))
+    if (at(i).kind != Token::Name || IsReservedWord(at(i).lower))
         return false;
-    name = at(i++).text;
+    header.name = at(i).text;
+    header.nameLower = at(i++).lower;
     if (!at(i++).Is("("))
         return false;
-    parameter.clear();
+    header.parameter.clear();
+    header.parameterLower.clear();
     if (at(i).kind == Token::Name) {
-        if (IsReservedWord(LowerName(at(i).text)))
+        if (IsReservedWord(at(i).lower))
             return false;
-        parameter = at(i++).text;
+        header.parameter = at(i).text;
+        header.parameterLower = at(i++).lower;
     }
     return at(i++).Is(")") && at(i).kind == Token::End;
 }

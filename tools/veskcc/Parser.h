@@ -3,9 +3,9 @@
 // target (Compiler.h).
 #pragma once
 
-#include "Diagnostics.h"
 #include "Lexer.h"
 #include "Syntax.h"
+#include "VeskccDiagnostics.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +20,6 @@ enum { MAX_NESTING = 200 };
 Program ParseScript(const std::string& source, Diagnostics& diagnostics);
 
 // Reads "event NAME(PARAMETER)" or "event NAME()" from the tokens of one
-// line (ending with an End token, nothing after the ')'). False when the
-// tokens have another form.
-bool ParseEventHeader(const std::vector<Token>& tokens, std::string& name, std::string& parameter);
+// line (ending with an End token, nothing after the ')') into the name and
+// parameter of `header`. False when the tokens have another form.
+bool ParseEventHeader(const std::vector<Token>& tokens, EventFunc& header);

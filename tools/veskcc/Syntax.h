@@ -1,6 +1,7 @@
 // The parsed program: declarations and event functions with their
-// statements, each remembering its script line. Names are kept as written;
-// they are compared in lower case.
+// statements, each remembering its script line. Names are kept as written,
+// for messages, and in the lower case the lexer made once, in which they
+// are compared.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct Expr {
     Kind kind = Number;
     int32_t number = 0;    // Number
     std::string text;      // Text: the bytes; Name, Call: the name; Unary, Binary: the operator
+    std::string lower;     // Name, Call: the name in lower case
     std::vector<std::unique_ptr<Expr>> operands; // Call: the arguments; Unary: 1; Binary: 2
     int depth = 1;         // levels of the tree below and including this node
 };
@@ -22,7 +24,8 @@ struct Stmt {
     enum Kind { Assign, Add, Call, If, While, For };
     Kind kind = Assign;
     int line = 0;
-    std::string field;   // Assign, Add, For: the field as written
+    std::string field;   // Assign, Add, For: the field as written,
+    std::string fieldLower; //   and in lower case
     ExprPtr value;       // Assign, Add: the value; For: the start value
     ExprPtr condition;   // If, While, For
     ExprPtr step;        // For: the amount added after each round
@@ -35,6 +38,7 @@ struct Stmt {
 
 struct FieldDecl {
     std::string name;
+    std::string nameLower;
     int size = 0; // 0 for a number field, else the text field's size in bytes
     int line = 0;
 };
@@ -42,6 +46,7 @@ struct FieldDecl {
 struct EventFunc {
     std::string name;
     std::string parameter; // empty when the parentheses are empty
+    std::string nameLower, parameterLower;
     int line = 0;
     std::vector<Stmt> body;
 };

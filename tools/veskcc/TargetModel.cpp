@@ -1,10 +1,10 @@
 #include "TargetModel.h"
 
-#include "Folders.h"
 #include "IniFile.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "TargetFile.h"
+#include "TargetFolders.h"
 #include "ToolInfo.h"
 
 #include <wx/filename.h>
@@ -40,12 +40,17 @@ bool ParseKinds(const wxString& value, std::vector<ArgKind>& kinds, wxString& ba
     return true;
 }
 
-bool IsName(const std::string& text)
+// True when the text is one name that is not a reserved word; gives the
+// name in lower case.
+bool ReadName(const std::string& text, std::string& lower)
 {
     std::vector<Token> tokens;
     Diagnostics ignored;
-    return LexLine(text, 0, tokens, ignored) && tokens.size() == 2 &&
-           tokens[0].kind == Token::Name && !IsReservedWord(LowerName(text));
+    if (!LexLine(text, 0, tokens, ignored) || tokens.size() != 2 ||
+        tokens[0].kind != Token::Name || IsReservedWord(tokens[0].lower))
+        return false;
+    lower = tokens[0].lower;
+    return true;
 }
 
 bool ReadEvents(const IniFile& file, TargetModel& target, std::string& error)
@@ -61,14 +66,16 @@ bool ReadEvents(const IniFile& file, TargetModel& target, std::string& error)
         const std::string header = tool->templates[TEMPLATE_EVENT].utf8_string();
         std::vector<Token> tokens;
         Diagnostics ignored;
-        TargetEvent event;
-        if (!LexLine(header, 0, tokens, ignored) ||
-            !ParseEventHeader(tokens, event.name, event.parameter)) {
+        EventFunc read;
+        if (!LexLine(header, 0, tokens, ignored) || !ParseEventHeader(tokens, read)) {
             error = "the event tool '" + key.utf8_string() +
                     "' has no header of the form 'event NAME(PARAMETER)'";
             return false;
         }
-        event.name = LowerName(event.name);
+        TargetEvent event;
+        event.name = read.nameLower;
+        event.parameter = read.parameter;
+        event.parameterLower = read.parameterLower;
         event.boot = (tool->flags & TFLAG_BOOT) != 0;
         if (target.FindEvent(event.name)) {
             error = "two event tools open the event function '" + event.name + "'";
@@ -87,8 +94,8 @@ bool ReadFunctions(const IniFile& file, TargetModel& target, std::string& error)
 {
     const TargetSettings settings = ReadTargetSettings(file);
     for (const wxString& written : settings.sysfuncs) {
-        const std::string name = LowerName(written.utf8_string());
-        if (!IsName(name) || name.size() > 255) {
+        std::string name;
+        if (!ReadName(written.utf8_string(), name) || name.size() > 255) {
             error = "the system function name '" + written.utf8_string() + "' is not a valid name";
             return false;
         }

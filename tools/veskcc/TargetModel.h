@@ -25,6 +25,7 @@ struct SystemFunction {
 struct TargetEvent {
     std::string name;      // lower case
     std::string parameter; // as written in the header; empty for none
+    std::string parameterLower;
     bool boot = false;     // the event of the boot tool
 };
 

@@ -6,9 +6,9 @@
 // 2 a fatal error (command line, unreadable files, target, output).
 #include "CommandLine.h"
 #include "Compiler.h"
-#include "Diagnostics.h"
 #include "OutputFile.h"
 #include "TargetModel.h"
+#include "VeskccDiagnostics.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "ExportDiagnostics.h"
 
 #include <wx/regex.h>
 

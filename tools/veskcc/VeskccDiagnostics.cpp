@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "VeskccDiagnostics.h"
 
 #include <algorithm>
 
