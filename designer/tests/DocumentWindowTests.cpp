@@ -123,6 +123,17 @@ protected:
         WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
         EXPECT_NO_DIALOG(frame = recording = new MenuRecordingFrame);
     }
+    // A real click on the tool bar at x, halfway down the Save tool.
+    void ClickToolBarAt(int x)
+    {
+        const wxRect rect = frame->m_toolbar->GetToolRect(wxID_SAVE);
+        wxUIActionSimulator sim;
+        sim.MouseMove(frame->m_toolbar->ClientToScreen(wxPoint(x, rect.y + rect.height / 2)));
+        wxYield();
+        sim.MouseClick();
+        wxYield();
+        Flush();
+    }
     MenuRecordingFrame* recording = nullptr;
 };
 
@@ -167,18 +178,10 @@ TEST_F(SaveDropDown, RealClicksOnBothParts)
     Flush();
     wxYield();
     const wxRect rect = frame->m_toolbar->GetToolRect(wxID_SAVE);
-    wxUIActionSimulator sim;
-    auto click = [&](int x) {
-        sim.MouseMove(frame->m_toolbar->ClientToScreen(wxPoint(x, rect.y + rect.height / 2)));
-        wxYield();
-        sim.MouseClick();
-        wxYield();
-        Flush();
-    };
-    click(rect.x + rect.height / 2);
+    ClickToolBarAt(rect.x + rect.height / 2);
     EXPECT_EQ(recording->saves, 1);
     EXPECT_EQ(recording->popped, nullptr);
-    click(rect.GetRight() - 3);
+    ClickToolBarAt(rect.GetRight() - 3);
     EXPECT_EQ(recording->saves, 1);
     EXPECT_EQ(recording->popped, frame->SaveMenu.get());
 }
@@ -194,28 +197,21 @@ TEST_F(SaveDropDown, SaveAsWhileSaveIsGreyed)
     wxYield();
     ASSERT_EQ(ToolStates(frame), "000");
     const wxRect rect = frame->m_toolbar->GetToolRect(wxID_SAVE);
-    wxUIActionSimulator sim;
-    auto click = [&](int x) {
-        sim.MouseMove(frame->m_toolbar->ClientToScreen(wxPoint(x, rect.y + rect.height / 2)));
-        wxYield();
-        sim.MouseClick();
-        wxYield();
-        Flush();
-    };
-    click(rect.x + rect.height / 2);
+    ClickToolBarAt(rect.x + rect.height / 2);
     EXPECT_EQ(recording->saves, 0);
     EXPECT_EQ(recording->popped, nullptr);
-    click(rect.GetRight() - 3);
+    ClickToolBarAt(rect.GetRight() - 3);
     EXPECT_EQ(recording->popped, frame->SaveMenu.get());
     EXPECT_EQ(recording->at, frame->m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1));
 
     FileDialogSeen seen;
     recording->choose = wxID_SAVEAS;
-    wxTEST_DIALOG(click(rect.GetRight() - 3), ExpectFileDialog(wxString(), &seen));
+    wxTEST_DIALOG(ClickToolBarAt(rect.GetRight() - 3), ExpectFileDialog(wxString(), &seen));
     EXPECT_EQ(seen.message, "Save Script");
     recording->choose = 0;
 
     seen = FileDialogSeen();
+    wxUIActionSimulator sim;
     wxTEST_DIALOG(
         {
             sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);

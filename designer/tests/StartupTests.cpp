@@ -426,6 +426,17 @@ protected:
     }
 
     // Writes a script with one block of the newest tool at (30, 40).
+    // Writes the design as the script the settings name and starts the
+    // designer on it.
+    void ReopenDesign(const wxString& design)
+    {
+        Block root;
+        ASSERT_TRUE(WriteScript(path, "M2255", root, ToolInfo(), design, "x"));
+        WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" +
+                      path.ToStdString() + "\r\n");
+        EXPECT_NO_DIALOG(CreateFrame());
+    }
+
     void WriteDemoScript(const wxString& model, const wxString& description)
     {
         EXPECT_NO_DIALOG(CreateFrame());
@@ -558,11 +569,7 @@ TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
     wxString design = wxString::Format("%d\t30 40\t1\n", toolId);
     for (int level = 2; level <= DESIGN_MAX_NESTING + 3; ++level)
         design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 3 ? 1 : 0);
-    Block root;
-    ASSERT_TRUE(WriteScript(path, "M2255", root, ToolInfo(), design, "x"));
-    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" + path.ToStdString() +
-                  "\r\n");
-    EXPECT_NO_DIALOG(CreateFrame());
+    ReopenDesign(design);
     EXPECT_EQ(frame->script_path, path);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               "3 blocks nested more than 100 levels deep were left out; saving removes them.");
@@ -579,11 +586,7 @@ TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
     wxString design = wxString::Format("%d\t30 40\t0\n99\t200 40\t0\n99\t400 40\t1\n", toolId);
     for (int level = 2; level <= DESIGN_MAX_NESTING + 1; ++level)
         design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 1 ? 1 : 0);
-    Block root;
-    ASSERT_TRUE(WriteScript(path, "M2255", root, ToolInfo(), design, "x"));
-    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" + path.ToStdString() +
-                  "\r\n");
-    EXPECT_NO_DIALOG(CreateFrame());
+    ReopenDesign(design);
     EXPECT_EQ(frame->script_path, path);
     ASSERT_NE(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->Root.m_next->m_next, nullptr);
