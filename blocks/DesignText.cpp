@@ -1,7 +1,5 @@
 #include "DesignText.h"
 
-#include <cstdio>
-
 #include "Names.h"
 #include "NumberText.h"
 
@@ -11,30 +9,68 @@
 
 namespace {
 
-// A value as a design-text field. TAB, CR and LF would break the line
-// structure, so each becomes a blank.
-wxString FormatValue(const wxString& raw)
+// Appends the decimal digits of `number`.
+void AppendNumber(wxString& out, int number)
 {
-    wxString value = raw;
-    for (wxString::iterator it = value.begin(); it != value.end(); ++it)
-        if (*it == '\t' || *it == '\r' || *it == '\n')
-            *it = ' ';
-    if (IsNumericText(value) || IsReservedName(value))
-        return value;
-    return "\"" + value + "\"";
+    wchar_t digits[16];
+    size_t n = 0;
+    // Negated as unsigned, so that the most negative int keeps its digits.
+    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        digits[n++] = wchar_t('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        out += wxUniChar('-');
+    while (n)
+        out += wxUniChar(digits[--n]);
 }
 
+// Appends a value as a design-text field: bare when numeric or a reserved
+// name, else between double quotes. TAB, CR and LF would break the line
+// structure, so each becomes a blank.
+void AppendValue(wxString& out, const wxString& raw)
+{
+    if (IsNumericText(raw)) {
+        out += raw;
+        return;
+    }
+    const bool clean = raw.find_first_of(wxS("\t\r\n")) == wxString::npos;
+    wxString cleaned;
+    if (!clean) {
+        cleaned = raw;
+        for (wxString::iterator it = cleaned.begin(); it != cleaned.end(); ++it)
+            if (*it == '\t' || *it == '\r' || *it == '\n')
+                *it = ' ';
+    }
+    const wxString& value = clean ? raw : cleaned;
+    if (IsReservedName(value)) {
+        out += value;
+        return;
+    }
+    out += wxUniChar('"');
+    out += value;
+    out += wxUniChar('"');
+}
+
+// Written character by character into the one text: a design's text is
+// made at every recorded step, and formatting each line apart costs more
+// than the rest of it.
 void AppendBlockLines(const Block* block, wxString& out)
 {
     const ToolInfo* tool = block->m_tool;
-    // Formatted by the C library: the toolkit's own formatting costs more
-    // than the rest of a design's text.
-    char head[64];
-    std::snprintf(head, sizeof head, "%d\t%d %d\t%d", tool->id, block->m_x, block->m_y, block->CountChildren());
-    out += wxString::FromAscii(head);
-    for (size_t i = 0; i < tool->plabel.size(); ++i)
-        out << '\t' << FormatValue(block->GetParam(i));
-    out << '\n';
+    AppendNumber(out, tool->id);
+    out += wxUniChar('\t');
+    AppendNumber(out, block->m_x);
+    out += wxUniChar(' ');
+    AppendNumber(out, block->m_y);
+    out += wxUniChar('\t');
+    AppendNumber(out, block->CountChildren());
+    for (size_t i = 0; i < tool->plabel.size(); ++i) {
+        out += wxUniChar('\t');
+        AppendValue(out, i < block->m_params.size() ? block->m_params[i] : wxString());
+    }
+    out += wxUniChar('\n');
     for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
         AppendBlockLines(c, out);
 }

@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
+#include "ScriptFindings.h"
 #include "ToolInfo.h"
 #include "UndoHistory.h"
 
@@ -67,7 +68,11 @@ public:
     // True when the face bitmap was rebuilt for that size.
     bool ResizeBitmap(Block* block, const wxSize& size);
     // Widens the face for its parameter texts if needed and draws them.
-    void UpdateBitmapParams(Block* block);
+    // `sequence` is the block's BlockSequence when the caller knows it,
+    // else 0.
+    void UpdateBitmapParams(Block* block, int sequence = 0);
+    // The same for blocks of any chains, each chain counted once.
+    void UpdateBitmapParams(const std::vector<Block*>& blocks);
     // Index of the parameter field under `point` (relative to the block's
     // top-left corner), -1 when none; `field` gets the field's rectangle.
     int BlockParamIndex(Block* block, const wxPoint& point, wxRect* field = nullptr);
@@ -232,6 +237,8 @@ public:
     std::unique_ptr<wxBitmap> EventTail, FlowTail, FlowTail2, ErrorMark;
     // The faces of the blocks, shared where they show the same.
     std::unique_ptr<FaceStore> Faces;
+    // What the checks learnt from the script generator, kept between checks.
+    ScriptFindingsCache Findings;
     wxTimer Timer;
     int StartupTicks = 0;
     int SavedSash[2] = {0, 0}; // main splitter, palette splitter
@@ -329,6 +336,12 @@ private:
     // ResizeBitmap to (width, height) followed by UpdateBitmapParams, with
     // no face made in between.
     void RenderFace(Block* block, int width, int height, int sequence);
+    // RenderFace for a block whose values its face shows already, at a
+    // layout height and sequence that may be new (it moved, or blocks
+    // before it came or went): the face's texts and width stay, so nothing
+    // is measured, and a face of the same shade, tail and height stays as
+    // it is.
+    void PlaceFace(Block* block, int height, int sequence);
     // UpdateBitmapTree with the block's sequence known; its layout height.
     int RefaceTree(Block* block, int sequence);
     // The block's parameter line, measured in the parameter font.

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -158,12 +160,35 @@ ParamLine ZDFrame::MeasureParamLine(const Block* block) const
         [&faces](const ToolInfo& tool, int index, const wxString& value) { return faces.Alias(tool, index, value); });
 }
 
-void ZDFrame::UpdateBitmapParams(Block* block)
+void ZDFrame::UpdateBitmapParams(Block* block, int sequence)
 {
     const int height = block->m_bitmap ? block->m_bitmap->GetHeight() - FACE_OVERLAP
                        : block->IsFlow() ? BLOCK_ROW + FLOW_TAIL_HEIGHT + FACE_OVERLAP
                                          : BLOCK_ROW;
-    RenderFace(block, FaceWidth(block), height, 0);
+    RenderFace(block, FaceWidth(block), height, sequence);
+}
+
+void ZDFrame::UpdateBitmapParams(const std::vector<Block*>& blocks)
+{
+    // A block's shade counts the blocks before it in its chain: counted
+    // from the chain's head for each block, a value pushed to the blocks
+    // of a long chain would cost the square of its length.
+    const std::unordered_set<const Block*> wanted(blocks.begin(), blocks.end());
+    std::unordered_set<const Block*> counted; // parents whose chains were walked
+    std::unordered_map<const Block*, int> sequences;
+    for (const Block* block : blocks) {
+        const Block* parent = block->m_parent;
+        if (!parent || !counted.insert(parent).second)
+            continue;
+        SequenceCounter counter;
+        for (const Block* c = parent->m_children->m_next; c; c = c->m_next) {
+            const int sequence = counter.Next(c);
+            if (wanted.count(c))
+                sequences[c] = sequence;
+        }
+    }
+    for (Block* block : blocks)
+        UpdateBitmapParams(block, block->m_parent ? sequences[block] : block->BlockSequence());
 }
 
 void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
@@ -177,6 +202,28 @@ void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
     // would leave pieces of the old ones beside the new boxes. A face that
     // shows the same as before keeps its pixels.
     SetFace(block, size, &line, sequence);
+}
+
+void ZDFrame::PlaceFace(Block* block, int height, int sequence)
+{
+    const auto* face = dynamic_cast<const BlockFace*>(block->m_bitmap.get());
+    // A face made without its texts (a bare resize) has nothing to keep.
+    if (!face || (face->Art().Recipe().fields.empty() && !block->m_tool->plabel.empty())) {
+        RenderFace(block, FaceWidth(block), height, sequence);
+        return;
+    }
+    const FaceRecipe& shown = face->Art().Recipe();
+    const BlockImage* base = sequence > 0 ? BaseImageOf(block, sequence) : BaseImageOf(block);
+    const TailKind tail = TailOf(block, height);
+    if (shown.base == base && shown.tail == tail && shown.size.y == height)
+        return;
+    // The width and the texts stay what the values gave them.
+    FaceRecipe recipe = shown;
+    recipe.base = base;
+    recipe.plain = &PlainFaceOf(block, base);
+    recipe.size.y = height;
+    recipe.tail = tail;
+    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)));
 }
 
 int ZDFrame::BlockParamIndex(Block* block, const wxPoint& point, wxRect* field)
@@ -214,9 +261,8 @@ void ZDFrame::RelayoutGroup(Block* parent)
     // "else" gains or loses its tail, and the blocks after the change take
     // their shades by their new places.
     SequenceCounter counter;
-    for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next) {
-        RenderFace(c, FaceWidth(c), ::CalcBlockSize(c, false).y, counter.Next(c));
-    }
+    for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next)
+        PlaceFace(c, ::CalcBlockSize(c, false).y, counter.Next(c));
     for (Block* b = parent; b; b = b->m_parent) {
         ResizeBitmap(b, ::CalcBlockSize(b, false));
         UpdateBitmapParams(b);
