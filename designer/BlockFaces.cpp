@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -83,6 +85,14 @@ wxString KeyOf(const FaceRecipe& r)
 }
 
 } // namespace
+
+size_t ShownValuesKey(const Block& block)
+{
+    size_t key = std::hash<const void*>()(block.m_tool);
+    for (const wxString& value : block.m_params)
+        key = key * 1000003u ^ std::hash<std::wstring>()(value.ToStdWstring());
+    return key == NO_SHOWN_VALUES ? 1 : key;
+}
 
 FacePieceLimits& FaceLimits()
 {

@@ -102,17 +102,28 @@ private:
     mutable wxBitmap m_whole;
 };
 
-// A block's face as the block model holds it: the size the layout reads and
-// the shared pixels.
+// A key of a block's tool and values (never NO_SHOWN_VALUES): a face whose
+// texts were laid out for the same key shows what the block holds.
+enum : size_t { NO_SHOWN_VALUES = 0 };
+size_t ShownValuesKey(const Block& block);
+
+// A block's face as the block model holds it: the size the layout reads,
+// the shared pixels, and what its texts were laid out for (ShownValuesKey
+// of the block then, or NO_SHOWN_VALUES for a face made without texts).
 class BlockFace : public BlockImage {
 public:
-    explicit BlockFace(std::shared_ptr<const FaceArt> art) : m_art(std::move(art)) {}
+    explicit BlockFace(std::shared_ptr<const FaceArt> art, size_t shownValues = NO_SHOWN_VALUES)
+        : m_art(std::move(art)), m_shownValues(shownValues)
+    {
+    }
     int GetWidth() const override { return m_art->Size().x; }
     int GetHeight() const override { return m_art->Size().y; }
     const FaceArt& Art() const { return *m_art; }
+    size_t ShownValues() const { return m_shownValues; }
 
 private:
     std::shared_ptr<const FaceArt> m_art;
+    size_t m_shownValues;
 };
 
 // The main window's faces: one FaceArt per recipe in use, the repeated bar

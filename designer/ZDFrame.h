@@ -7,6 +7,7 @@
 #include "BlockFonts.h"
 
 #include "Block.h"
+#include "DesignText.h"
 #include "DragPopupImage.h"
 #include "HoverTip.h"
 #include "IniFile.h"
@@ -239,6 +240,10 @@ public:
     std::unique_ptr<FaceStore> Faces;
     // What the checks learnt from the script generator, kept between checks.
     ScriptFindingsCache Findings;
+    // The sheet's design text as last recorded, and the reading of undo
+    // steps, both keeping their memory between steps.
+    wxString SheetText;
+    KeepingReader StepReader;
     wxTimer Timer;
     int StartupTicks = 0;
     int SavedSash[2] = {0, 0}; // main splitter, palette splitter
@@ -336,14 +341,16 @@ private:
     // ResizeBitmap to (width, height) followed by UpdateBitmapParams, with
     // no face made in between.
     void RenderFace(Block* block, int width, int height, int sequence);
-    // RenderFace for a block whose values its face shows already, at a
-    // layout height and sequence that may be new (it moved, or blocks
-    // before it came or went): the face's texts and width stay, so nothing
-    // is measured, and a face of the same shade, tail and height stays as
-    // it is.
+    // RenderFace for a block that may only have moved or had blocks come
+    // or go before it (shade, tail and height may be new): a face whose
+    // texts were laid out for the values the block holds keeps its texts
+    // and width, so nothing is measured, and stays as it is when shade,
+    // tail and height are the same; any other face is rendered anew.
     void PlaceFace(Block* block, int height, int sequence);
     // UpdateBitmapTree with the block's sequence known; its layout height.
-    int RefaceTree(Block* block, int sequence);
+    // With `placeOnly` the faces are placed (PlaceFace), keeping what
+    // still shows the blocks' values.
+    int RefaceTree(Block* block, int sequence, bool placeOnly = false);
     // The block's parameter line, measured in the parameter font.
     ParamLine MeasureParamLine(const Block* block) const;
     // The block's face, or its tool picture while it has none, at `at`.

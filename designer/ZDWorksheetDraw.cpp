@@ -148,7 +148,8 @@ void ZDFrame::SetFace(Block* block, const wxSize& size, const ParamLine* line, i
     recipe.tail = TailOf(block, size.y);
     if (line)
         recipe.fields = line->fields;
-    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)));
+    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)),
+                                                  line ? ShownValuesKey(*block) : size_t(NO_SHOWN_VALUES));
 }
 
 ParamLine ZDFrame::MeasureParamLine(const Block* block) const
@@ -207,8 +208,10 @@ void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
 void ZDFrame::PlaceFace(Block* block, int height, int sequence)
 {
     const auto* face = dynamic_cast<const BlockFace*>(block->m_bitmap.get());
-    // A face made without its texts (a bare resize) has nothing to keep.
-    if (!face || (face->Art().Recipe().fields.empty() && !block->m_tool->plabel.empty())) {
+    // A face made without its texts (a bare resize), or for values the
+    // block no longer holds, has nothing to keep.
+    const size_t values = ShownValuesKey(*block);
+    if (!face || face->ShownValues() != values) {
         RenderFace(block, FaceWidth(block), height, sequence);
         return;
     }
@@ -223,7 +226,7 @@ void ZDFrame::PlaceFace(Block* block, int height, int sequence)
     recipe.plain = &PlainFaceOf(block, base);
     recipe.size.y = height;
     recipe.tail = tail;
-    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)));
+    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)), values);
 }
 
 int ZDFrame::BlockParamIndex(Block* block, const wxPoint& point, wxRect* field)
@@ -238,7 +241,7 @@ void ZDFrame::UpdateBitmapTree(Block* block)
     RefaceTree(block, block->BlockSequence());
 }
 
-int ZDFrame::RefaceTree(Block* block, int sequence)
+int ZDFrame::RefaceTree(Block* block, int sequence, bool placeOnly)
 {
     // Children are complete before their parent is measured; their layout
     // heights add up to the parent's.
@@ -246,11 +249,14 @@ int ZDFrame::RefaceTree(Block* block, int sequence)
     SequenceCounter counter;
     const Block* first = block->m_children ? block->m_children->m_next : nullptr;
     for (Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
-        nested += RefaceTree(c, counter.Next(c));
+        nested += RefaceTree(c, counter.Next(c), placeOnly);
     // ResizeBitmap to the layout size and UpdateBitmapParams in one: the
     // face between the two is never shown.
     const int height = LayoutHeight(block, nested, first != nullptr);
-    RenderFace(block, FaceWidth(block), height, sequence);
+    if (placeOnly)
+        PlaceFace(block, height, sequence);
+    else
+        RenderFace(block, FaceWidth(block), height, sequence);
     return height;
 }
 

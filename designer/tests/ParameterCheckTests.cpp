@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -396,7 +397,7 @@ TEST_F(ConditionChecks, KeptFindingsFollowEveryChange)
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool warned; // the design has warnings after the change
+        bool found; // the generator's findings warn a block after the change
     } steps[] = {
         {"nothing changed", [] {}, false},
         {"a plain value names a number field as a file", [&] { track->m_params[0] = "count"; }, true},
@@ -437,6 +438,9 @@ TEST_F(ConditionChecks, KeptFindingsFollowEveryChange)
         const std::vector<wxString> fresh = CheckedWarnings(sheet.root, tools.head, nullptr, freshCount);
         EXPECT_EQ(withKept, fresh) << step.what;
         EXPECT_EQ(keptCount, freshCount) << step.what;
-        EXPECT_EQ(freshCount > 0, step.warned) << step.what;
+        const bool found = std::any_of(fresh.begin(), fresh.end(), [](const wxString& w) {
+            return w == WarnTextComparedInOrder || w.StartsWith("The store field \"");
+        });
+        EXPECT_EQ(found, step.found) << step.what;
     }
 }
