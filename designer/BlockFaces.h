@@ -80,10 +80,22 @@ public:
     wxBitmap Compose(const wxRect& part) const;
 
 private:
+    friend class FaceStore;
     struct Piece {
         wxRect rect; // in face coordinates
         wxBitmap bitmap;
     };
+    // The faces of the same texts and width placed elsewhere
+    // (FaceStore::Placed), remembered while they are shown.
+    struct Placement {
+        const BlockImage* base;
+        const wxBitmap* plain;
+        TailKind tail;
+        int height;
+        unsigned generation; // of the store's tool pictures
+        std::weak_ptr<const FaceArt> art;
+    };
+    mutable std::vector<Placement> m_placements;
     void MakePieces() const;
     // Draws the parameter fields that meet columns -offset.x to
     // -offset.x + width of the face, moved by `offset`.
@@ -143,6 +155,12 @@ public:
     // The pixels for a recipe: those of a block already showing the same
     // face, else new ones (drawn when first used).
     std::shared_ptr<const FaceArt> Find(FaceRecipe recipe);
+    // The face that `shown` becomes with another shade (`base` and its
+    // `plain` picture), tail and layout height: its texts and width stay.
+    // Remembered with `shown`, so that blocks that only moved find theirs
+    // without describing their faces again.
+    std::shared_ptr<const FaceArt> Placed(const FaceArt& shown, const BlockImage* base, const wxBitmap* plain,
+                                          TailKind tail, int height);
     // Forgets everything drawn from tool pictures; called before the tools
     // go. Faces still held keep their pixels.
     void Forget();
@@ -166,6 +184,7 @@ private:
     const BlockFont& m_font;
     std::unordered_map<wxString, std::weak_ptr<const FaceArt>, wxStringHash, wxStringEqual> m_arts;
     size_t m_added = 0; // arts added since the map was last swept
+    unsigned m_generation = 0; // counts Forget: placements of older tool pictures are not used
     mutable std::map<std::pair<const BlockImage*, int>, wxBitmap> m_columns, m_captions;
     mutable std::unordered_map<wxString, double, wxStringHash, wxStringEqual> m_widths;
     mutable std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_aliases;

@@ -221,12 +221,8 @@ void ZDFrame::PlaceFace(Block* block, int height, int sequence)
     if (shown.base == base && shown.tail == tail && shown.size.y == height)
         return;
     // The width and the texts stay what the values gave them.
-    FaceRecipe recipe = shown;
-    recipe.base = base;
-    recipe.plain = &PlainFaceOf(block, base);
-    recipe.size.y = height;
-    recipe.tail = tail;
-    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)), values);
+    block->m_bitmap =
+        std::make_unique<BlockFace>(Faces->Placed(face->Art(), base, &PlainFaceOf(block, base), tail, height), values);
 }
 
 int ZDFrame::BlockParamIndex(Block* block, const wxPoint& point, wxRect* field)
