@@ -414,7 +414,7 @@ int RunCommands(ZDFrame* frame, int runs)
             return 1;
 
     std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d)\n"
-                "(goal: within 50 ms at 5,000; growing with what changed, so 20,000 near 5,000):\n",
+                "(goal: within 50 ms at 5,000; growing with what changed, so at 20,000 within about 1.5x of 5,000):\n",
                 runs);
     std::printf("  %-36s %11s %11s %7s\n", "", "5,000", "20,000", "ratio");
     const char* visible = "repaint of visible part";
