@@ -177,6 +177,49 @@ void ScriptFindingsCache::CollectEntries(Block* first, bool top, std::vector<Ent
     }
 }
 
+bool ScriptFindingsCache::FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools,
+                                      ScriptFindings& findings)
+{
+    // Copies of the blocks of the key, each under the copy of its parent;
+    // the last child of each copy, so that a chain grows at its end.
+    std::unordered_map<const Block*, Block*> copies;
+    std::unordered_map<Block*, Block*> originals, lastChild;
+    Block copyRoot;
+    Block* lastTop = &copyRoot;
+    for (const Entry& entry : key) {
+        const Block* original = entry.block;
+        auto* copy = new Block;
+        copy->m_tool = original->m_tool;
+        copy->m_params = original->m_params;
+        if (entry.top) {
+            lastTop->m_next = copy;
+            lastTop = copy;
+        } else {
+            // The parent of a block of the key is in the key too, unless the
+            // block sits in one that the generator skips with its children.
+            const auto parent = copies.find(original->m_parent);
+            if (parent == copies.end()) {
+                delete copy;
+                copyRoot.DeleteChain();
+                return false;
+            }
+            Block*& last = lastChild[parent->second];
+            (last ? last : parent->second->GetChildRoot())->m_next = copy;
+            copy->m_parent = parent->second;
+            last = copy;
+        }
+        copies.emplace(original, copy);
+        originals.emplace(copy, entry.block);
+    }
+    const ScriptFindings found = FindScriptFindings(copyRoot, tools);
+    for (const ScriptFindings::MixedField& mixed : found.mixedFields)
+        findings.mixedFields.push_back(ScriptFindings::MixedField{ originals[mixed.block], mixed.field });
+    for (Block* block : found.textOrderConditions)
+        findings.textOrderConditions.push_back(originals[block]);
+    copyRoot.DeleteChain();
+    return true;
+}
+
 ScriptFindings ScriptFindingsCache::Find(Block& root, const ToolInfo& tools)
 {
     if (m_tools != &tools)
@@ -197,7 +240,8 @@ ScriptFindings ScriptFindingsCache::Find(Block& root, const ToolInfo& tools)
         return findings;
     }
 
-    findings = FindScriptFindings(root, tools);
+    if (!FindOverKey(key, tools, findings))
+        findings = FindScriptFindings(root, tools);
     std::unordered_map<const Block*, size_t> places;
     for (size_t i = 0; i < key.size(); ++i)
         places.emplace(key[i].block, i);

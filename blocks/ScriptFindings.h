@@ -43,7 +43,8 @@ ScriptFindings FindScriptFindings(Block& root, const ToolInfo& tools);
 // with a store-field parameter, and blocks with a value that names a
 // field. Those are kept, with their values, as the key; a design whose key
 // equals the last one has the same findings, on the blocks in the same
-// places of the key.
+// places of the key. When the key changes, the generator runs over the
+// blocks of the key alone.
 class ScriptFindingsCache {
 public:
     // The findings of FindScriptFindings for the worksheet under `root`.
@@ -71,6 +72,12 @@ private:
     void CollectNames(const Block* first);
     void CollectEntries(Block* first, bool top, std::vector<Entry>& entries);
     bool NamesAField(const wxString& value) const;
+    // The findings of a pass over copies of the blocks of the key alone:
+    // the blocks left out neither read nor type a store field, so the pass
+    // finds what one over the whole design finds, at the cost of what the
+    // key holds. False when a block of the key sits in one left out (whose
+    // children the generator skips); the whole design is generated then.
+    bool FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools, ScriptFindings& findings);
 
     std::unordered_map<const ToolInfo*, ToolKind> m_kinds;
     std::unordered_map<std::wstring, bool> m_names; // folded values of store-field parameters

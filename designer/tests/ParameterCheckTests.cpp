@@ -421,6 +421,23 @@ TEST_F(ConditionChecks, KeptFindingsFollowEveryChange)
         {"the condition compares with a number", [&] { test->m_params[2] = "5"; }, false},
         {"a wait names the field", [&] { pause->m_params[0] = "count"; }, false},
         {"the field becomes a text field", [&] { counter->m_tool = settext; }, true},
+        {"a block typing the field nested in the condition with plain blocks",
+         [&] {
+             test->AppendChild(MakeBlock(wait, {"7"}));
+             test->AppendChild(MakeBlock(set, {"count", "1"}));
+             test->AppendChild(MakeBlock(wait, {"8"}));
+         },
+         true},
+        {"a block typing the field in a block that is never generated",
+         [&] {
+             Block* typed = test->m_children->m_next->m_next;
+             typed->Unlink(test->m_children);
+             delete typed;
+             Block* plain = MakeBlock(wait, {"3"});
+             second->AppendChild(plain);
+             plain->AppendChild(MakeBlock(set, {"count", "2"}));
+         },
+         true},
         {"the design is read again as new blocks",
          [&] {
              const wxString text = SerializeAll(sheet.root, false, wxArrayString(), false);
