@@ -12,11 +12,14 @@
 // event of 1,000, 5,000 and 20,000 blocks, and 25 events each holding loops
 // nested 98 deep (4,925 blocks).
 //
-// The commands run in one main window on one event of 5,000 blocks, each
-// followed by the paint of what it changed on screen: a drop, Undo, Redo, a
-// click that moves the focus (floor: a repaint of the visible part), and the
-// focus leaving a play block whose shared Volume was changed, with 417 play
-// blocks among the 5,000 (floor: refilling the parameter grid).
+// The commands run in one main window on one event of 5,000 blocks and then
+// of 20,000, each followed by the paint of what it changed on screen: a
+// drop, Undo, Redo, a click that moves the focus (floor: a repaint of the
+// visible part), and the focus leaving a play block whose shared Volume was
+// changed, with every twelfth block a play block (floor: refilling the
+// parameter grid). A command changes as much at both sizes (the push
+// excepted, which changes four times as many blocks), so its time at 20,000
+// blocks is printed beside that at 5,000 with their ratio.
 #include "BenchTools.h"
 
 #include "ZDApp.h"
@@ -296,21 +299,18 @@ void Load(ZDFrame* frame, const wxString& design)
     WaitForPaint(frame);
 }
 
-void Report(const char* what, double seconds, double floor, const char* floorName)
-{
-    std::printf("  %-44s %8.1f ms   floor %-28s %7.1f ms\n", what, seconds * 1e3, floorName, floor * 1e3);
-}
+// The medians of the commands on one design size.
+struct CommandTimes {
+    int blocks = 0;
+    double repaint = 0, drop = 0, undo = 0, redo = 0, focus = 0;
+    double push = 0, refill = 0;
+    int plays = 0, changed = 0, rendered = 0;
+};
 
-int RunCommands(ZDFrame* frame, int runs)
+// Drop, Undo, Redo and a focus change on one event of `blocks` blocks.
+bool TimeEditing(ZDFrame* frame, const ToolInfo* beep, int runs, CommandTimes& times)
 {
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
-    if (!beep) {
-        std::fprintf(stderr, "the M2255 target is missing\n");
-        return 1;
-    }
-    Load(frame, FlatDesign(5000));
+    Load(frame, FlatDesign(times.blocks));
     std::vector<double> repaint, drop, undo, redo, focus;
     for (int r = 0; r < runs; ++r) {
         repaint.push_back(Time([&] { WaitForPaint(frame); }));
@@ -337,18 +337,20 @@ int RunCommands(ZDFrame* frame, int runs)
             WaitForPaint(frame);
         }));
     }
-    std::printf("Commands on one event of 5,000 blocks, each with its paint (median of %d):\n", runs);
-    const double floor = Median(repaint);
-    Report("drop + paint", Median(drop), floor, "repaint of the visible part");
-    Report("Undo + paint", Median(undo), floor, "repaint of the visible part");
-    Report("Redo + paint", Median(redo), floor, "repaint of the visible part");
-    Report("focus change by a click + paint", Median(focus), floor, "repaint of the visible part");
+    times.repaint = Median(repaint);
+    times.drop = Median(drop);
+    times.undo = Median(undo);
+    times.redo = Median(redo);
+    times.focus = Median(focus);
+    return true;
+}
 
-    // The shared Volume: a change on one play block is pushed to the play
-    // blocks of its channel when the focus leaves it.
-    Load(frame, FlatDesign(5000, true));
+// The shared Volume: a change on one play block is pushed to the play
+// blocks of its channel when the focus leaves it.
+bool TimePush(ZDFrame* frame, int runs, CommandTimes& times)
+{
+    Load(frame, FlatDesign(times.blocks, true));
     std::vector<double> push, refill;
-    int rendered = 0, changed = 0, plays = 0;
     for (int r = 0; r < runs; ++r) {
         const std::vector<Block*> chain = Children(frame->Root.m_next);
         Block* play = chain[0];
@@ -358,7 +360,7 @@ int RunCommands(ZDFrame* frame, int runs)
         wxPGProperty* volume = frame->m_parameterGrid->GetPropertyByLabel("Volume");
         if (!volume) {
             std::fprintf(stderr, "no Volume in the grid\n");
-            return 1;
+            return false;
         }
         frame->m_parameterGrid->ChangePropertyValue(volume, long(50 + r % 2));
         WaitForPaint(frame);
@@ -372,18 +374,63 @@ int RunCommands(ZDFrame* frame, int runs)
             Click(frame, chain[5]);
             WaitForPaint(frame);
         }));
-        rendered = changed = plays = 0;
+        times.rendered = times.changed = times.plays = 0;
         for (size_t i = 0; i < chain.size(); ++i) {
             const bool isPlay = chain[i]->m_tool->key == "play";
-            plays += isPlay;
-            changed += isPlay && chain[i]->GetParam(2) != values[i];
-            rendered += chain[i]->m_bitmap.get() != faces[i] && i != 5;
+            times.plays += isPlay;
+            times.changed += isPlay && chain[i]->GetParam(2) != values[i];
+            times.rendered += chain[i]->m_bitmap.get() != faces[i] && i != 5;
         }
     }
-    std::printf("Shared Volume pushed as the focus leaves a play block, %d play blocks among 5,000:\n", plays);
-    Report("focus leaves, value pushed + paint", Median(push), Median(refill), "grid refill");
-    std::printf("  faces drawn anew: %d, blocks whose value changed: %d (goal: no more drawn than changed)\n",
-                rendered, changed);
+    times.push = Median(push);
+    times.refill = Median(refill);
+    return true;
+}
+
+// One row: the command at each size, the larger size's time over the
+// smaller's, and the floor at the smaller size.
+void Report(const char* what, double small, double large, double floor, const char* floorName)
+{
+    std::printf("  %-36s %8.1f ms %8.1f ms %6.2fx   floor %-24s %6.1f ms\n", what, small * 1e3, large * 1e3,
+                large / small, floorName, floor * 1e3);
+}
+
+int RunCommands(ZDFrame* frame, int runs)
+{
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
+    if (!beep) {
+        std::fprintf(stderr, "the M2255 target is missing\n");
+        return 1;
+    }
+    // The same commands on a design four times as large: what they cost
+    // should grow with what they change, which is the same at both sizes.
+    CommandTimes small, large;
+    small.blocks = 5000;
+    large.blocks = 20000;
+    for (CommandTimes* times : {&small, &large})
+        if (!TimeEditing(frame, beep, runs, *times) || !TimePush(frame, runs, *times))
+            return 1;
+
+    std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d)\n"
+                "(goal: within 50 ms at 5,000; growing with what changed, so at 20,000 within about 1.5x of 5,000):\n",
+                runs);
+    std::printf("  %-36s %11s %11s %7s\n", "", "5,000", "20,000", "ratio");
+    const char* visible = "repaint of visible part";
+    Report("drop + paint", small.drop, large.drop, small.repaint, visible);
+    Report("Undo + paint", small.undo, large.undo, small.repaint, visible);
+    Report("Redo + paint", small.redo, large.redo, small.repaint, visible);
+    Report("focus change by a click + paint", small.focus, large.focus, small.repaint, visible);
+    std::printf("  repaint of the visible part at 20,000: %.1f ms\n", large.repaint * 1e3);
+
+    std::printf("Shared Volume pushed as the focus leaves a play block, %d and %d play blocks:\n", small.plays,
+                large.plays);
+    Report("focus leaves, value pushed + paint", small.push, large.push, small.refill, "grid refill");
+    for (const CommandTimes* times : {&small, &large})
+        std::printf("  %d blocks: faces drawn anew %d, blocks whose value changed %d"
+                    " (goal: no more drawn than changed)\n",
+                    times->blocks, times->rendered, times->changed);
     return 0;
 }
 
@@ -420,7 +467,8 @@ int main(int argc, char** argv)
     };
     // The designs take turns, so that a busy moment of the machine does not
     // fall on one of them alone.
-    std::printf("Start to worksheet drawn, with the script reopened (median of %d runs in turns):\n", runs);
+    if (!commandsOnly)
+        std::printf("Start to worksheet drawn, with the script reopened (median of %d runs in turns):\n", runs);
     std::vector<std::vector<double>> times(std::size(cases)), memory(std::size(cases));
     for (int r = 0; r < runs && !commandsOnly; ++r) {
         for (size_t i = 0; i < std::size(cases); ++i) {

@@ -103,10 +103,10 @@ void Block::GetExtent(int* width, int* height) const
         *height = h;
 }
 
-bool Block::IsEvent() const { return m_tool->category.CmpNoCase(wxS("event")) == 0; }
-bool Block::IsAction() const { return m_tool->category.CmpNoCase(wxS("action")) == 0; }
-bool Block::IsFlow() const { return m_tool->category.CmpNoCase(wxS("flow")) == 0; }
-bool Block::IsStore() const { return m_tool->category.CmpNoCase(wxS("compute")) == 0; }
+bool Block::IsEvent() const { return IsNameNoCase(m_tool->category, L"event"); }
+bool Block::IsAction() const { return IsNameNoCase(m_tool->category, L"action"); }
+bool Block::IsFlow() const { return IsNameNoCase(m_tool->category, L"flow"); }
+bool Block::IsStore() const { return IsNameNoCase(m_tool->category, L"compute"); }
 
 bool Block::IsSameTool(const ToolInfo* tool) const
 {

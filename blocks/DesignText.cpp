@@ -1,42 +1,105 @@
 #include "DesignText.h"
 
-#include <cstdio>
-
 #include "Names.h"
 #include "NumberText.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// A value as a design-text field. TAB, CR and LF would break the line
-// structure, so each becomes a blank.
-wxString FormatValue(const wxString& raw)
+// Appends the decimal digits of `number`.
+void AppendNumber(wxString& out, int number)
 {
-    wxString value = raw;
-    for (wxString::iterator it = value.begin(); it != value.end(); ++it)
-        if (*it == '\t' || *it == '\r' || *it == '\n')
-            *it = ' ';
-    if (IsNumericText(value) || IsReservedName(value))
-        return value;
-    return "\"" + value + "\"";
+    wchar_t digits[16];
+    size_t n = 0;
+    // Negated as unsigned, so that the most negative int keeps its digits.
+    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        digits[n++] = wchar_t('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        digits[n++] = L'-';
+    wchar_t ordered[16];
+    for (size_t i = 0; i < n; ++i)
+        ordered[i] = digits[n - 1 - i];
+    out.append(ordered, n);
 }
 
-void AppendBlockLines(const Block* block, wxString& out)
+// Appends a value as a design-text field: bare when numeric or a reserved
+// name, else between double quotes. TAB, CR and LF would break the line
+// structure, so each becomes a blank.
+void AppendValue(wxString& out, const wxString& raw)
+{
+    const wchar_t* text = raw.wc_str();
+    const size_t length = raw.length();
+    // IsNumericText: an optional sign, then digits only (the empty text too).
+    bool numeric = true, clean = true;
+    for (size_t i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (c == '\t' || c == '\r' || c == '\n')
+            clean = false;
+        if (!(c >= '0' && c <= '9') && !(i == 0 && (c == '+' || c == '-')))
+            numeric = false;
+    }
+    if (numeric) {
+        out.append(text, length);
+        return;
+    }
+    wxString cleaned;
+    if (!clean) {
+        cleaned = raw;
+        for (wxString::iterator it = cleaned.begin(); it != cleaned.end(); ++it)
+            if (*it == '\t' || *it == '\r' || *it == '\n')
+                *it = ' ';
+    }
+    const wxString& value = clean ? raw : cleaned;
+    if (IsReservedName(value)) {
+        out.append(value.wc_str(), value.length());
+        return;
+    }
+    out.append(L"\"", 1);
+    out.append(value.wc_str(), value.length());
+    out.append(L"\"", 1);
+}
+
+// The blocks of the lines written, with their levels (1 at the top).
+using ShownBlocks = std::vector<std::pair<Block*, int>>;
+
+// Written piece by piece into one buffer: a design's text is made at every
+// recorded step, and formatting each line apart costs more than the rest of
+// it.
+void AppendBlockLines(const Block* block, wxString& out, ShownBlocks* shown = nullptr, int depth = 1)
 {
     const ToolInfo* tool = block->m_tool;
-    // Formatted by the C library: the toolkit's own formatting costs more
-    // than the rest of a design's text.
-    char head[64];
-    std::snprintf(head, sizeof head, "%d\t%d %d\t%d", tool->id, block->m_x, block->m_y, block->CountChildren());
-    out += wxString::FromAscii(head);
-    for (size_t i = 0; i < tool->plabel.size(); ++i)
-        out << '\t' << FormatValue(block->GetParam(i));
-    out << '\n';
+    AppendNumber(out, tool->id);
+    out.append(L"\t", 1);
+    AppendNumber(out, block->m_x);
+    out.append(L" ", 1);
+    AppendNumber(out, block->m_y);
+    out.append(L"\t", 1);
+    AppendNumber(out, block->CountChildren());
+    if (shown)
+        shown->emplace_back(const_cast<Block*>(block), depth);
+    static const wxString none;
+    for (size_t i = 0; i < tool->plabel.size(); ++i) {
+        out.append(L"\t", 1);
+        AppendValue(out, i < block->m_params.size() ? block->m_params[i] : none);
+    }
+    out.append(L"\n", 1);
     for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
-        AppendBlockLines(c, out);
+        AppendBlockLines(c, out, shown, depth + 1);
+}
+
+void WriteLines(const Block& root, wxString& out, ShownBlocks* shown)
+{
+    out.clear();
+    for (const Block* b = root.m_next; b; b = b->m_next)
+        AppendBlockLines(b, out, shown);
 }
 
 // The line starting at `pos` (without its LF); moves `pos` past the LF, or
@@ -92,6 +155,24 @@ int ClampPosition(int32_t v)
     return int(std::min<int32_t>(std::max<int32_t>(v, -DESIGN_MAX_POSITION), DESIGN_MAX_POSITION));
 }
 
+// A new block of `tool` with the position and values of a block line's
+// fields, without children.
+Block* BlockOfFields(const std::vector<wxString>& fields, const ToolInfo* tool)
+{
+    auto* block = new Block;
+    block->m_tool = tool;
+    block->m_x = ClampPosition(IntegerOfText(fields[1]));
+    const size_t space = fields[1].find(' ');
+    block->m_y = space == wxString::npos ? 0 : ClampPosition(IntegerOfText(fields[1].substr(space + 1)));
+    for (size_t i = 3; i < fields.size(); ++i) {
+        wxString value = fields[i];
+        if (value.length() >= 2 && value[0] == '"' && value.Last() == '"')
+            value = value.substr(1, value.length() - 2);
+        block->SetParam(i - 3, value);
+    }
+    return block;
+}
+
 Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int depth)
 {
     const wxString line = TakeLine(text, pos);
@@ -107,17 +188,7 @@ Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int d
         SkipSubtrees(text, pos, children);
         return nullptr;
     }
-    auto* block = new Block;
-    block->m_tool = tool;
-    block->m_x = ClampPosition(IntegerOfText(fields[1]));
-    const size_t space = fields[1].find(' ');
-    block->m_y = space == wxString::npos ? 0 : ClampPosition(IntegerOfText(fields[1].substr(space + 1)));
-    for (size_t i = 3; i < fields.size(); ++i) {
-        wxString value = fields[i];
-        if (value.length() >= 2 && value[0] == '"' && value.Last() == '"')
-            value = value.substr(1, value.length() - 2);
-        block->SetParam(i - 3, value);
-    }
+    Block* block = BlockOfFields(fields, tool);
     Block* last = nullptr;
     for (int64_t n = 0; n < children && pos < text.length(); ++n) {
         Block* child = ReadBlock(text, pos, tools, depth + 1);
@@ -155,6 +226,11 @@ wxString Serialize(const Block* block)
     return out;
 }
 
+void WriteBlockLines(const Block& root, wxString& out)
+{
+    WriteLines(root, out, nullptr);
+}
+
 Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools)
 {
     size_t pos = 0;
@@ -167,8 +243,7 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
                       bool create_playlist)
 {
     wxString out;
-    for (const Block* b = root.m_next; b; b = b->m_next)
-        AppendBlockLines(b, out);
+    WriteLines(root, out, nullptr);
     if (withAudio && !audio_tracks.empty()) {
         out << wxString::Format("-1\t%d\n", create_playlist ? 1 : 0);
         for (const wxString& track : audio_tracks)
@@ -253,4 +328,214 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
             last = block;
         }
     }
+}
+
+namespace {
+
+// The block lines of a text; false when a line has fewer than two TABs
+// (no block line, or an audio or model line).
+bool SplitBlockLines(const wxString& text, std::vector<KeepingReader::LineSpan>& lines)
+{
+    lines.clear();
+    const wchar_t* data = text.wc_str();
+    const size_t n = text.length();
+    for (size_t pos = 0; pos < n;) {
+        const wchar_t* lf = std::wmemchr(data + pos, L'\n', n - pos);
+        const size_t end = lf ? size_t(lf - data) : n;
+        const wchar_t* tab1 = std::wmemchr(data + pos, L'\t', end - pos);
+        const wchar_t* tab2 = tab1 ? std::wmemchr(tab1 + 1, L'\t', size_t(data + end - tab1 - 1)) : nullptr;
+        if (!tab2)
+            return false;
+        lines.push_back(KeepingReader::LineSpan{ pos, end, size_t(tab1 - data), size_t(tab2 - data) });
+        pos = end + 1;
+    }
+    return true;
+}
+
+// The number written by digits alone from `from` to `to`; -1 for an empty
+// field, any other character, or more digits than an int surely holds.
+int PlainNumber(const wchar_t* data, size_t from, size_t to)
+{
+    if (from >= to || to - from > 9)
+        return -1;
+    int value = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (data[i] < L'0' || data[i] > L'9')
+            return -1;
+        value = value * 10 + int(data[i] - L'0');
+    }
+    return value;
+}
+
+// The child count of a block line, or -1 when it is not written plainly.
+int PlainChildCount(const wchar_t* data, const KeepingReader::LineSpan& line)
+{
+    const wchar_t* tab = std::wmemchr(data + line.tab2 + 1, L'\t', line.end - line.tab2 - 1);
+    return PlainNumber(data, line.tab2 + 1, tab ? size_t(tab - data) : line.end);
+}
+
+bool SameSpan(const wchar_t* a, size_t aFrom, size_t aTo, const wchar_t* b, size_t bFrom, size_t bTo)
+{
+    return aTo - aFrom == bTo - bFrom && std::wmemcmp(a + aFrom, b + bFrom, aTo - aFrom) == 0;
+}
+
+// A block as reading its line anew would make it: the values as many as
+// the tool's labels, without the characters the text cannot hold, the
+// position within bounds, and nothing of what the checks and the script
+// generator left on it.
+void RenewKeptBlock(Block* block)
+{
+    const size_t count = block->m_tool->plabel.size();
+    if (block->m_params.size() != count)
+        block->m_params.resize(count);
+    for (wxString& value : block->m_params) {
+        if (value.find_first_of(wxS("\t\r\n")) == wxString::npos)
+            continue;
+        for (wxString::iterator it = value.begin(); it != value.end(); ++it)
+            if (*it == '\t' || *it == '\r' || *it == '\n')
+                *it = ' ';
+    }
+    block->m_x = ClampPosition(block->m_x);
+    block->m_y = ClampPosition(block->m_y);
+    block->m_warning.clear();
+    block->m_checked = true;
+    block->m_firstline = block->m_lastline = 0;
+    block->m_generated = false;
+}
+
+// Builds the tree of a text's lines, taking the kept blocks for their
+// lines.
+class SubtreeReader {
+public:
+    SubtreeReader(const wxString& text, const std::vector<KeepingReader::LineSpan>& lines,
+                  const std::vector<int>& counts, const std::vector<Block*>& kept, const ToolInfo& tools)
+        : m_text(text), m_lines(lines), m_counts(counts), m_kept(kept), m_tools(tools)
+    {
+    }
+
+    // The block of line `m_next` with its subtree.
+    Block* Read()
+    {
+        const size_t index = m_next++;
+        Block* block = m_kept[index];
+        if (!block) {
+            const KeepingReader::LineSpan& line = m_lines[index];
+            const wxString text = m_text.substr(line.start, line.end - line.start);
+            block = BlockOfFields(SplitTabs(text), FindTool(m_tools, PlainNumber(m_text.wc_str(), line.start,
+                                                                                   line.tab1)));
+        }
+        Block* last = nullptr;
+        for (int n = 0; n < m_counts[index]; ++n) {
+            Block* child = Read();
+            child->m_parent = block;
+            (last ? last : block->GetChildRoot())->m_next = child;
+            last = child;
+        }
+        return block;
+    }
+
+    bool AtEnd() const { return m_next >= m_lines.size(); }
+
+private:
+    const wxString& m_text;
+    const std::vector<KeepingReader::LineSpan>& m_lines;
+    const std::vector<int>& m_counts;
+    const std::vector<Block*>& m_kept;
+    const ToolInfo& m_tools;
+    size_t m_next = 0;
+};
+
+} // namespace
+
+bool KeepingReader::Read(const wxString& text, Block& root, const ToolInfo& tools, std::vector<Block*>& dropped)
+{
+    // The worksheet's own text, with the block of each line.
+    m_shown.clear();
+    WriteLines(root, m_current, &m_shown);
+    if (!SplitBlockLines(m_current, m_oldLines) || m_oldLines.size() != m_shown.size()
+        || !SplitBlockLines(text, m_newLines))
+        return false;
+
+    // How the new lines nest, from their child counts.
+    const wchar_t* data = text.wc_str();
+    const wchar_t* oldData = m_current.wc_str();
+    const size_t n = m_oldLines.size(), m = m_newLines.size();
+    m_counts.assign(m, 0);
+    m_depths.assign(m, 0);
+    m_owed.clear();
+    for (size_t j = 0; j < m; ++j) {
+        if (!m_owed.empty())
+            --m_owed.back();
+        m_depths[j] = int(m_owed.size()) + 1;
+        m_counts[j] = PlainChildCount(data, m_newLines[j]);
+        if (m_counts[j] < 0 || m_depths[j] > DESIGN_MAX_NESTING)
+            return false;
+        if (m_counts[j] > 0)
+            m_owed.push_back(m_counts[j]);
+        while (!m_owed.empty() && m_owed.back() == 0)
+            m_owed.pop_back();
+    }
+    if (!m_owed.empty())
+        return false; // a subtree cut short: the full reading decides
+
+    // Lines alike at the start and at the end keep their blocks. A nested
+    // block's position is set by the layout, so it is left out.
+    auto alike = [&](size_t i, size_t j) {
+        const LineSpan& a = m_oldLines[i];
+        const LineSpan& b = m_newLines[j];
+        if (m_shown[i].second != m_depths[j])
+            return false;
+        if (m_depths[j] == 1)
+            return SameSpan(oldData, a.start, a.end, data, b.start, b.end);
+        return SameSpan(oldData, a.start, a.tab1, data, b.start, b.tab1)
+            && SameSpan(oldData, a.tab2, a.end, data, b.tab2, b.end);
+    };
+    size_t prefix = 0;
+    while (prefix < n && prefix < m && alike(prefix, prefix))
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix && alike(n - 1 - suffix, m - 1 - suffix))
+        ++suffix;
+
+    m_kept.assign(m, nullptr);
+    m_keeps.assign(n, 0);
+    std::unordered_map<const ToolInfo*, bool> toolKnown;
+    for (size_t j = 0; j < m; ++j) {
+        if (j < prefix || j >= m - suffix) {
+            const size_t i = j < prefix ? j : j - m + n;
+            Block* block = m_shown[i].first;
+            const auto known = toolKnown.emplace(block->m_tool, false);
+            if (known.second)
+                known.first->second = FindTool(tools, block->m_tool->id) == block->m_tool;
+            if (!known.first->second)
+                return false;
+            m_kept[j] = block;
+            m_keeps[i] = 1;
+        } else if (!FindTool(tools, PlainNumber(data, m_newLines[j].start, m_newLines[j].tab1))) {
+            return false; // a line the full reading leaves out
+        }
+    }
+
+    // From here on the worksheet is rebuilt: every block leaves its chain,
+    // the kept ones join the new tree, the others go to `dropped`.
+    for (size_t i = 0; i < n; ++i) {
+        Block* block = m_shown[i].first;
+        block->m_next = nullptr;
+        block->m_parent = nullptr;
+        if (block->m_children)
+            block->m_children->m_next = nullptr;
+        if (m_keeps[i])
+            RenewKeptBlock(block);
+        else
+            dropped.push_back(block);
+    }
+    root.m_next = nullptr;
+    SubtreeReader reader(text, m_newLines, m_counts, m_kept, tools);
+    Block* last = &root;
+    while (!reader.AtEnd()) {
+        Block* block = reader.Read();
+        last->m_next = block;
+        last = block;
+    }
+    return true;
 }

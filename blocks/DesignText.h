@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Blocks nested deeper than this are not read back (with their subtrees);
 // the worksheet refuses drops that would nest deeper, so that whatever it
@@ -60,6 +62,41 @@ wxString SerializeAll(const Block& root, bool withAudio,
 // The text without its model line; the model goes to `model` when the text
 // has one (otherwise `model` is left as it was).
 wxString SplitTargetLine(const wxString& text, wxString* model = nullptr);
+
+// Writes the block lines of the worksheet under `root` (what SerializeAll
+// writes without audio) into `out`, in place of what it held: a buffer kept
+// between calls reuses its memory.
+void WriteBlockLines(const Block& root, wxString& out);
+
+// Reads design texts of block lines alone (no audio or model line), such as
+// undo steps, into a worksheet, as UnSerializeAll without audio would, but
+// keeps the blocks that a text still holds: the lines that the worksheet's
+// own text shares with the new text at its start and at its end keep their
+// blocks (a nested block's position aside, which the layout sets), with
+// their faces, set as reading their lines anew would set them. It keeps its
+// working memory from one reading to the next.
+class KeepingReader {
+public:
+    // Blocks of the worksheet not kept are unlinked (their child chains
+    // empty) and added to `dropped`, for the caller to delete. False, with
+    // nothing changed, for a text that the full reading must take (other
+    // lines than block lines of known tools, or a subtree cut short).
+    bool Read(const wxString& text, Block& root, const ToolInfo& tools, std::vector<Block*>& dropped);
+
+    // A block line: where it starts and ends (its LF left out), and its
+    // first two TABs, which end the tool id and the position.
+    struct LineSpan {
+        size_t start, end, tab1, tab2;
+    };
+
+private:
+    wxString m_current;                            // the worksheet's own text
+    std::vector<std::pair<Block*, int>> m_shown;   // its lines' blocks and levels
+    std::vector<LineSpan> m_oldLines, m_newLines;
+    std::vector<int> m_counts, m_depths, m_owed;   // of the new lines
+    std::vector<Block*> m_kept;                    // per new line, its kept block
+    std::vector<char> m_keeps;                     // per old line, whether kept
+};
 
 // Empties the worksheet (DeleteChain on `root`) and rebuilds it from the
 // design text: top-level blocks appended to the root chain; with

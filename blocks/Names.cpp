@@ -1,5 +1,7 @@
 #include "Names.h"
 
+#include <cwchar>
+
 wxArrayString sysfuncs;
 
 bool IsSysFunc(const wxString& name)
@@ -20,4 +22,9 @@ wxString StripKeyPrefix(const wxString& key)
     if (key.length() >= 2 && (key[0] == '*' || key[0] == '!'))
         return key.Mid(1);
     return key;
+}
+
+bool IsNameNoCase(const wxString& text, const wchar_t* name)
+{
+    return text.length() == std::wcslen(name) && wcscasecmp(text.wc_str(), name) == 0;
 }

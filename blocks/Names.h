@@ -16,6 +16,11 @@ bool IsSysFunc(const wxString& name);
 // Reserved names are written bare in design text and generated code.
 bool IsReservedName(const wxString& name);
 
+// text.CmpNoCase(name) == 0 for a name without NUL, made of the name's own
+// characters instead of a string built from it: tool kinds are told apart
+// this way for every block drawn or laid out.
+bool IsNameNoCase(const wxString& text, const wchar_t* name);
+
 // The key without its display prefix: a leading '*' or '!' is dropped when
 // the key has at least two characters. Every comparison of parameter keys
 // goes through this.

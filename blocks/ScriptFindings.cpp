@@ -3,6 +3,7 @@
 #include "CodeGen.h"
 #include "VariableTyping.h"
 
+#include <cwctype>
 #include <map>
 #include <set>
 
@@ -85,4 +86,193 @@ ScriptFindings FindScriptFindings(Block& root, const ToolInfo& tools)
         s.block->m_generated = s.generated;
     }
     return findings;
+}
+
+namespace {
+
+std::wstring Folded(const wxString& text)
+{
+    std::wstring folded;
+    folded.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+        folded += wchar_t(std::towlower(wint_t((*it).GetValue())));
+    return folded;
+}
+
+// Whether a parameter key may be one of a store field: it holds "var" in
+// any case (the generator's test, less its prefix and position, so that
+// it errs on the side of keying).
+bool MayBeFieldKey(const wxString& key)
+{
+    return key.Lower().Contains(wxS("var"));
+}
+
+} // namespace
+
+bool ScriptFindingsCache::Entry::operator==(const Entry& other) const
+{
+    return tool == other.tool && top == other.top && keyed == other.keyed && values == other.values;
+}
+
+const ScriptFindingsCache::ToolKind& ScriptFindingsCache::KindOf(const ToolInfo* tool)
+{
+    const auto found = m_kinds.find(tool);
+    if (found != m_kinds.end())
+        return found->second;
+    ToolKind kind;
+    const wxString category = tool->category;
+    // Flow blocks have conditions; other kinds than actions and stores are
+    // not expanded from templates alone.
+    kind.keyed = category.CmpNoCase(wxS("action")) != 0 && category.CmpNoCase(wxS("compute")) != 0;
+    for (size_t i = 0; i < tool->pkey.size(); ++i) {
+        if (MayBeFieldKey(tool->pkey[i])) {
+            kind.fieldParams.push_back(i);
+            kind.keyed = true;
+        }
+    }
+    for (const wxString& t : tool->templates)
+        if (t.Lower().Contains(wxS("$var")))
+            kind.keyed = true;
+    return m_kinds.emplace(tool, kind).first->second;
+}
+
+void ScriptFindingsCache::CollectNames(const Block* first)
+{
+    for (const Block* b = first; b; b = b->m_next) {
+        if (b->m_tool) {
+            for (size_t i : KindOf(b->m_tool).fieldParams) {
+                const wxString value = b->GetParam(i);
+                if (!value.empty())
+                    m_names.emplace(Folded(value), true);
+            }
+        }
+        if (b->m_children)
+            CollectNames(b->m_children->m_next);
+    }
+}
+
+bool ScriptFindingsCache::NamesAField(const wxString& value) const
+{
+    return !value.empty() && m_names.count(Folded(value)) != 0;
+}
+
+void ScriptFindingsCache::CollectEntries(Block* first, bool top, std::vector<Entry>& entries)
+{
+    for (Block* b = first; b; b = b->m_next) {
+        if (b->m_tool) {
+            bool keyed = KindOf(b->m_tool).keyed;
+            if (!keyed && !m_names.empty()) {
+                for (const wxString& value : b->m_params) {
+                    if (NamesAField(value)) {
+                        keyed = true;
+                        break;
+                    }
+                }
+            }
+            if (top || keyed)
+                entries.push_back(Entry{ b, b->m_tool, top, keyed, keyed ? b->m_params : wxArrayString() });
+        }
+        if (b->m_children)
+            CollectEntries(b->m_children->m_next, false, entries);
+    }
+}
+
+bool ScriptFindingsCache::FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools,
+                                      ScriptFindings& findings)
+{
+    // Copies of the blocks of the key, each under the copy of its parent;
+    // the last child of each copy, so that a chain grows at its end.
+    std::unordered_map<const Block*, Block*> copies;
+    std::unordered_map<Block*, Block*> originals, lastChild;
+    Block copyRoot;
+    Block* lastTop = &copyRoot;
+    for (const Entry& entry : key) {
+        const Block* original = entry.block;
+        auto* copy = new Block;
+        copy->m_tool = original->m_tool;
+        copy->m_params = original->m_params;
+        if (entry.top) {
+            lastTop->m_next = copy;
+            lastTop = copy;
+        } else {
+            // The parent of a block of the key is in the key too, unless the
+            // block sits in one that the generator skips with its children.
+            const auto parent = copies.find(original->m_parent);
+            if (parent == copies.end()) {
+                delete copy;
+                copyRoot.DeleteChain();
+                return false;
+            }
+            Block*& last = lastChild[parent->second];
+            (last ? last : parent->second->GetChildRoot())->m_next = copy;
+            copy->m_parent = parent->second;
+            last = copy;
+        }
+        copies.emplace(original, copy);
+        originals.emplace(copy, entry.block);
+    }
+    const ScriptFindings found = FindScriptFindings(copyRoot, tools);
+    for (const ScriptFindings::MixedField& mixed : found.mixedFields)
+        findings.mixedFields.push_back(ScriptFindings::MixedField{ originals[mixed.block], mixed.field });
+    for (Block* block : found.textOrderConditions)
+        findings.textOrderConditions.push_back(originals[block]);
+    copyRoot.DeleteChain();
+    return true;
+}
+
+ScriptFindings ScriptFindingsCache::Find(Block& root, const ToolInfo& tools)
+{
+    if (m_tools != &tools)
+        Forget();
+    m_tools = &tools;
+    m_names.clear();
+    CollectNames(root.m_next);
+    std::vector<Entry> key;
+    CollectEntries(root.m_next, true, key);
+
+    ScriptFindings findings;
+    if (m_valid && key == m_key) {
+        for (const auto& mixed : m_mixed)
+            findings.mixedFields.push_back(ScriptFindings::MixedField{ key[mixed.first].block, mixed.second });
+        for (size_t place : m_textOrder)
+            findings.textOrderConditions.push_back(key[place].block);
+        m_key.swap(key);
+        return findings;
+    }
+
+    if (!FindOverKey(key, tools, findings))
+        findings = FindScriptFindings(root, tools);
+    std::unordered_map<const Block*, size_t> places;
+    for (size_t i = 0; i < key.size(); ++i)
+        places.emplace(key[i].block, i);
+    m_mixed.clear();
+    m_textOrder.clear();
+    m_valid = true;
+    for (const ScriptFindings::MixedField& mixed : findings.mixedFields) {
+        const auto place = places.find(mixed.block);
+        if (place == places.end())
+            m_valid = false; // a block outside the key: nothing to keep
+        else
+            m_mixed.emplace_back(place->second, mixed.field);
+    }
+    for (Block* block : findings.textOrderConditions) {
+        const auto place = places.find(block);
+        if (place == places.end())
+            m_valid = false;
+        else
+            m_textOrder.push_back(place->second);
+    }
+    m_key.swap(key);
+    return findings;
+}
+
+void ScriptFindingsCache::Forget()
+{
+    m_kinds.clear();
+    m_names.clear();
+    m_valid = false;
+    m_tools = nullptr;
+    m_key.clear();
+    m_mixed.clear();
+    m_textOrder.clear();
 }

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <unordered_map>
 #include <vector>
 
 struct ScriptFindings {
@@ -29,3 +30,61 @@ struct ScriptFindings {
 // and reports what the generator could not express. Blocks keep their line
 // ranges; nothing is written.
 ScriptFindings FindScriptFindings(Block& root, const ToolInfo& tools);
+
+// The findings of the last pass, kept while nothing that the generator's
+// handling of store fields reads has changed, so that a check after a
+// change elsewhere (a focus change, a block of plain numbers dropped,
+// moved or taken back) costs a walk over the blocks instead of a
+// generation pass.
+//
+// What the pass reads: the order of the top-level blocks and their tools
+// (which gives the generation order), and the blocks whose expansion can
+// touch a store field: flow blocks (their conditions), blocks of tools
+// with a store-field parameter, and blocks with a value that names a
+// field. Those are kept, with their values, as the key; a design whose key
+// equals the last one has the same findings, on the blocks in the same
+// places of the key. When the key changes, the generator runs over the
+// blocks of the key alone.
+class ScriptFindingsCache {
+public:
+    // The findings of FindScriptFindings for the worksheet under `root`.
+    ScriptFindings Find(Block& root, const ToolInfo& tools);
+    // Forgets the findings and what it knows of the tools; to be called
+    // before the tool list changes.
+    void Forget();
+
+private:
+    struct Entry {
+        Block* block;
+        const ToolInfo* tool;
+        bool top;
+        bool keyed;           // a block whose values are part of the key
+        wxArrayString values; // only for keyed blocks
+        bool operator==(const Entry& other) const;
+    };
+    // A tool's kind for the key: whether every block of it is keyed, and
+    // which of its parameters may name store fields.
+    struct ToolKind {
+        bool keyed = false;
+        std::vector<size_t> fieldParams;
+    };
+    const ToolKind& KindOf(const ToolInfo* tool);
+    void CollectNames(const Block* first);
+    void CollectEntries(Block* first, bool top, std::vector<Entry>& entries);
+    bool NamesAField(const wxString& value) const;
+    // The findings of a pass over copies of the blocks of the key alone:
+    // the blocks left out neither read nor type a store field, so the pass
+    // finds what one over the whole design finds, at the cost of what the
+    // key holds. False when a block of the key sits in one left out (whose
+    // children the generator skips); the whole design is generated then.
+    bool FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools, ScriptFindings& findings);
+
+    std::unordered_map<const ToolInfo*, ToolKind> m_kinds;
+    std::unordered_map<std::wstring, bool> m_names; // folded values of store-field parameters
+    bool m_valid = false;
+    const ToolInfo* m_tools = nullptr;
+    std::vector<Entry> m_key;
+    // The findings by their places in the key.
+    std::vector<std::pair<size_t, wxString>> m_mixed;
+    std::vector<size_t> m_textOrder;
+};

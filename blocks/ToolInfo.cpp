@@ -8,12 +8,12 @@
 
 bool ToolInfo::IsIf() const
 {
-    return category.CmpNoCase(wxS("flow")) == 0 && key.CmpNoCase(wxS("if")) == 0;
+    return IsNameNoCase(category, L"flow") && IsNameNoCase(key, L"if");
 }
 
 bool ToolInfo::IsElse() const
 {
-    return category.CmpNoCase(wxS("flow")) == 0 && key.CmpNoCase(wxS("else")) == 0;
+    return IsNameNoCase(category, L"flow") && IsNameNoCase(key, L"else");
 }
 
 int ToolInfo::FindKey(const wxString& wanted) const

@@ -201,17 +201,35 @@ bool IsNoVariable(const wxString& value)
     return IsWholeInteger(value, &number) && number <= 0;
 }
 
+// The positions of each tool's "var" parameters, found once per
+// collection instead of once per block.
+class VariableKeys {
+public:
+    const std::vector<size_t>& Of(const ToolInfo* tool)
+    {
+        const auto found = m_keys.find(tool);
+        if (found != m_keys.end())
+            return found->second;
+        std::vector<size_t> positions;
+        for (size_t i = 0; i < tool->pkey.size(); ++i)
+            if (IsVariableKey(tool->pkey[i]))
+                positions.push_back(i);
+        return m_keys.emplace(tool, std::move(positions)).first->second;
+    }
+
+private:
+    std::unordered_map<const ToolInfo*, std::vector<size_t>> m_keys;
+};
+
 // Adds the variable names of the chain to `names`, each name once: `seen`
 // maps the folded names already listed to their positions.
-void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::wstring, int>& seen)
+void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::wstring, int>& seen,
+             VariableKeys& keys)
 {
     for (const Block* b = block; b; b = b->m_next) {
         if (!b->m_tool)
             continue;
-        const wxArrayString& keys = b->m_tool->pkey;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (!IsVariableKey(keys[i]))
-                continue;
+        for (size_t i : keys.Of(b->m_tool)) {
             const wxString value = b->GetParam(i);
             if (value.empty() || IsNoVariable(value) || IsReservedName(value))
                 continue;
@@ -219,7 +237,7 @@ void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::w
                 names.Add(value);
         }
         if (b->m_children && b->m_children->m_next)
-            Collect(b->m_children, names, seen);
+            Collect(b->m_children, names, seen, keys);
     }
 }
 
@@ -248,7 +266,8 @@ void ResetVariables(const Block& root)
     varnames.clear();
     RefreshAsciiFold();
     nameIndex.clear();
-    Collect(&root, varnames, nameIndex);
+    VariableKeys keys;
+    Collect(&root, varnames, nameIndex, keys);
     indexedCount = varnames.size();
     indexBuilt = true;
     varflags.assign(varnames.size(), 0);
@@ -267,7 +286,8 @@ void CollectVariables(const Block* block, wxArrayString& names)
     std::unordered_map<std::wstring, int> seen;
     for (size_t i = 0; i < names.size(); ++i)
         seen.emplace(FoldedKey(names[i]), int(i));
-    Collect(block, names, seen);
+    VariableKeys keys;
+    Collect(block, names, seen, keys);
 }
 
 uint32_t VariableBits(int var)

@@ -101,9 +101,9 @@ namespace {
 
 // Warnings for what the generator would make of the design: a condition
 // that compares a text in an order, a field typed both ways.
-int CheckScriptFindings(Block& root, const ToolInfo& tools)
+int CheckScriptFindings(Block& root, const ToolInfo& tools, ScriptFindingsCache* cache)
 {
-    const ScriptFindings findings = FindScriptFindings(root, tools);
+    const ScriptFindings findings = cache ? cache->Find(root, tools) : FindScriptFindings(root, tools);
     int count = 0;
     for (const ScriptFindings::MixedField& mixed : findings.mixedFields) {
         mixed.block->SetWarning(MixedFieldWarning(mixed.field));
@@ -118,7 +118,7 @@ int CheckScriptFindings(Block& root, const ToolInfo& tools)
 
 } // namespace
 
-int CheckWorksheet(Block& root, const ToolInfo& tools)
+int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* findings)
 {
     int count = 0;
     std::set<wxString> signatures;
@@ -133,7 +133,7 @@ int CheckWorksheet(Block& root, const ToolInfo& tools)
             ++count;
         }
     }
-    count += CheckScriptFindings(root, tools);
+    count += CheckScriptFindings(root, tools, findings);
     wxArrayString variables;
     CollectVariables(&root, variables);
     for (Block* block = root.m_next; block; block = block->m_next)

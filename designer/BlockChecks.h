@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Block.h"
+#include "ScriptFindings.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -32,5 +33,7 @@ int CheckChainParameters(Block* head, const wxArrayString& variables);
 // the tool list `tools`), then the parameter checks of everything nested in
 // the top-level blocks (their own values are not checked). A later warning
 // replaces an earlier one of the same block. Returns the number of warnings
-// set.
-int CheckWorksheet(Block& root, const ToolInfo& tools);
+// set. With `findings`, the generator's findings are kept there between
+// checks and found again only when the design changed in what they depend
+// on.
+int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* findings = nullptr);

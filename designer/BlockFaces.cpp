@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -83,6 +85,14 @@ wxString KeyOf(const FaceRecipe& r)
 }
 
 } // namespace
+
+size_t ShownValuesKey(const Block& block)
+{
+    size_t key = std::hash<const void*>()(block.m_tool);
+    for (const wxString& value : block.m_params)
+        key = key * 1000003u ^ std::hash<std::wstring>()(value.ToStdWstring());
+    return key == NO_SHOWN_VALUES ? 1 : key;
+}
 
 FacePieceLimits& FaceLimits()
 {
@@ -344,8 +354,39 @@ std::shared_ptr<const FaceArt> FaceStore::Find(FaceRecipe recipe)
     return art;
 }
 
+std::shared_ptr<const FaceArt> FaceStore::Placed(const FaceArt& shown, const BlockImage* base,
+                                                 const wxBitmap* plain, TailKind tail, int height)
+{
+    std::vector<FaceArt::Placement>& placements = shown.m_placements;
+    for (const FaceArt::Placement& p : placements) {
+        if (p.base == base && p.plain == plain && p.tail == tail && p.height == height
+            && p.generation == m_generation) {
+            if (std::shared_ptr<const FaceArt> art = p.art.lock())
+                return art;
+        }
+    }
+    FaceRecipe recipe = shown.Recipe();
+    recipe.base = base;
+    recipe.plain = plain;
+    recipe.tail = tail;
+    recipe.size.y = height;
+    std::shared_ptr<const FaceArt> art = Find(std::move(recipe));
+    // Faces no block shows any more make room; a group's face takes a new
+    // height with every change inside it, so the list is kept short.
+    placements.erase(std::remove_if(placements.begin(), placements.end(),
+                                    [this](const FaceArt::Placement& p) {
+                                        return p.art.expired() || p.generation != m_generation;
+                                    }),
+                     placements.end());
+    if (placements.size() >= 8)
+        placements.erase(placements.begin());
+    placements.push_back(FaceArt::Placement{ base, plain, tail, height, m_generation, art });
+    return art;
+}
+
 void FaceStore::Forget()
 {
+    ++m_generation;
     m_aliases.clear();
     m_arts.clear();
     m_added = 0;

@@ -80,10 +80,22 @@ public:
     wxBitmap Compose(const wxRect& part) const;
 
 private:
+    friend class FaceStore;
     struct Piece {
         wxRect rect; // in face coordinates
         wxBitmap bitmap;
     };
+    // The faces of the same texts and width placed elsewhere
+    // (FaceStore::Placed), remembered while they are shown.
+    struct Placement {
+        const BlockImage* base;
+        const wxBitmap* plain;
+        TailKind tail;
+        int height;
+        unsigned generation; // of the store's tool pictures
+        std::weak_ptr<const FaceArt> art;
+    };
+    mutable std::vector<Placement> m_placements;
     void MakePieces() const;
     // Draws the parameter fields that meet columns -offset.x to
     // -offset.x + width of the face, moved by `offset`.
@@ -102,17 +114,28 @@ private:
     mutable wxBitmap m_whole;
 };
 
-// A block's face as the block model holds it: the size the layout reads and
-// the shared pixels.
+// A key of a block's tool and values (never NO_SHOWN_VALUES): a face whose
+// texts were laid out for the same key shows what the block holds.
+enum : size_t { NO_SHOWN_VALUES = 0 };
+size_t ShownValuesKey(const Block& block);
+
+// A block's face as the block model holds it: the size the layout reads,
+// the shared pixels, and what its texts were laid out for (ShownValuesKey
+// of the block then, or NO_SHOWN_VALUES for a face made without texts).
 class BlockFace : public BlockImage {
 public:
-    explicit BlockFace(std::shared_ptr<const FaceArt> art) : m_art(std::move(art)) {}
+    explicit BlockFace(std::shared_ptr<const FaceArt> art, size_t shownValues = NO_SHOWN_VALUES)
+        : m_art(std::move(art)), m_shownValues(shownValues)
+    {
+    }
     int GetWidth() const override { return m_art->Size().x; }
     int GetHeight() const override { return m_art->Size().y; }
     const FaceArt& Art() const { return *m_art; }
+    size_t ShownValues() const { return m_shownValues; }
 
 private:
     std::shared_ptr<const FaceArt> m_art;
+    size_t m_shownValues;
 };
 
 // The main window's faces: one FaceArt per recipe in use, the repeated bar
@@ -132,6 +155,12 @@ public:
     // The pixels for a recipe: those of a block already showing the same
     // face, else new ones (drawn when first used).
     std::shared_ptr<const FaceArt> Find(FaceRecipe recipe);
+    // The face that `shown` becomes with another shade (`base` and its
+    // `plain` picture), tail and layout height: its texts and width stay.
+    // Remembered with `shown`, so that blocks that only moved find theirs
+    // without describing their faces again.
+    std::shared_ptr<const FaceArt> Placed(const FaceArt& shown, const BlockImage* base, const wxBitmap* plain,
+                                          TailKind tail, int height);
     // Forgets everything drawn from tool pictures; called before the tools
     // go. Faces still held keep their pixels.
     void Forget();
@@ -155,6 +184,7 @@ private:
     const BlockFont& m_font;
     std::unordered_map<wxString, std::weak_ptr<const FaceArt>, wxStringHash, wxStringEqual> m_arts;
     size_t m_added = 0; // arts added since the map was last swept
+    unsigned m_generation = 0; // counts Forget: placements of older tool pictures are not used
     mutable std::map<std::pair<const BlockImage*, int>, wxBitmap> m_columns, m_captions;
     mutable std::unordered_map<wxString, double, wxStringHash, wxStringEqual> m_widths;
     mutable std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_aliases;

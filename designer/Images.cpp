@@ -171,13 +171,13 @@ wxSize PictureSize(DesignerImage which)
 
 ToolImageSet ToolImagesFor(const wxString& category, const wxString& key)
 {
-    if (category == "flow" && key.IsSameAs("else", false))
+    if (category == wxS("flow") && key.IsSameAs(wxS("else"), false))
         return {IMG_TOOL_ELSE_PALETTE, IMG_TOOL_ELSE_FACE, IMG_TOOL_ELSE_FACE2};
-    if (category == "flow")
+    if (category == wxS("flow"))
         return {IMG_TOOL_FLOW_PALETTE, IMG_TOOL_FLOW_FACE, IMG_TOOL_FLOW_FACE2};
-    if (category == "action")
+    if (category == wxS("action"))
         return {IMG_TOOL_ACTION_PALETTE, IMG_TOOL_ACTION_FACE, IMG_TOOL_ACTION_FACE2};
-    if (category == "compute")
+    if (category == wxS("compute"))
         return {IMG_TOOL_COMPUTE_PALETTE, IMG_TOOL_COMPUTE_FACE, IMG_TOOL_COMPUTE_FACE2};
     return {IMG_TOOL_EVENT_PALETTE, IMG_TOOL_EVENT_FACE, IMG_COUNT};
 }

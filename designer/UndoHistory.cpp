@@ -30,32 +30,29 @@ void UndoHistory::Record(const wxString& snapshot)
     m_index = int(m_entries.size());
 }
 
-bool UndoHistory::StepBack(wxString& entry)
+const wxString* UndoHistory::StepBack()
 {
     if (m_index <= 1 || m_index > int(m_entries.size()))
-        return false;
+        return nullptr;
     --m_index;
-    entry = m_entries[size_t(m_index - 1)];
     m_unrecorded = false;
-    return true;
+    return &m_entries[size_t(m_index - 1)];
 }
 
-bool UndoHistory::StepForward(wxString& entry)
+const wxString* UndoHistory::StepForward()
 {
     if (m_unrecorded || m_index < 1 || m_index >= int(m_entries.size()))
-        return false;
+        return nullptr;
     ++m_index;
-    entry = m_entries[size_t(m_index - 1)];
-    return true;
+    return &m_entries[size_t(m_index - 1)];
 }
 
-bool UndoHistory::Restore(wxString& entry)
+const wxString* UndoHistory::Restore()
 {
     if (m_index < 1 || m_index > int(m_entries.size()))
-        return false;
-    entry = m_entries[size_t(m_index - 1)];
+        return nullptr;
     m_unrecorded = false;
-    return true;
+    return &m_entries[size_t(m_index - 1)];
 }
 
 void UndoHistory::MarkSaved()

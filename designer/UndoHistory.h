@@ -41,16 +41,22 @@ public:
     void NoteChange() { m_unrecorded = true; }
     bool HasUnrecordedChange() const { return m_unrecorded; }
     // Undo: the entry before the shown one, which the position then names.
-    // False, with nothing changed, at the first entry. The caller records an
+    // Null, with nothing changed, at the first entry. The caller records an
     // unrecorded change first.
-    bool StepBack(wxString& entry);
-    // Redo: the entry after the shown one. False, with nothing changed, at
+    const wxString* StepBack();
+    // Redo: the entry after the shown one. Null, with nothing changed, at
     // the last entry or while a change is unrecorded (going forward would
     // lose it).
-    bool StepForward(wxString& entry);
+    const wxString* StepForward();
     // The shown entry, which puts the sheet back as it was recorded (a
-    // refused block move); false when the list is empty.
-    bool Restore(wxString& entry);
+    // refused block move); null when the list is empty.
+    const wxString* Restore();
+    // The same, with a copy of the entry; false for none. The entries
+    // above stay valid until the list next changes, and cost no copy of a
+    // design's text.
+    bool StepBack(wxString& entry) { return CopyOf(StepBack(), entry); }
+    bool StepForward(wxString& entry) { return CopyOf(StepForward(), entry); }
+    bool Restore(wxString& entry) { return CopyOf(Restore(), entry); }
     // The document was written: the current position is the saved one. The
     // caller records the sheet first.
     void MarkSaved();
@@ -61,6 +67,13 @@ public:
     int ToolBits() const;
 
 private:
+    static bool CopyOf(const wxString* entry, wxString& copy)
+    {
+        if (entry)
+            copy = *entry;
+        return entry != nullptr;
+    }
+
     wxArrayString& m_entries;
     int& m_index;
     int& m_saved;

@@ -236,19 +236,18 @@ void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
 bool ZDFrame::UndoStep()
 {
     SetBlockFocus(nullptr, false);
-    wxString entry;
-    if (!History().StepBack(entry))
+    const wxString* entry = History().StepBack();
+    if (!entry)
         return false;
-    ShowSnapshot(entry);
+    ShowSnapshot(*entry);
     return true;
 }
 
 void ZDFrame::RestoreSnapshot()
 {
     SetBlockFocus(nullptr, false);
-    wxString entry;
-    if (History().Restore(entry))
-        ShowSnapshot(entry);
+    if (const wxString* entry = History().Restore())
+        ShowSnapshot(*entry);
 }
 
 void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
@@ -270,14 +269,14 @@ void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
     // An edit since the shown entry keeps Redo from going on, as that would
     // lose it; leaving the focused block may make one (a shared value
     // reaching the other blocks).
-    wxString entry;
     if (History().ToolBits() & UndoHistory::TOOL_REDO)
         SetBlockFocus(nullptr, false);
-    if (!History().StepForward(entry)) {
+    const wxString* entry = History().StepForward();
+    if (!entry) {
         SetStatusText(wxString());
         return;
     }
-    ShowSnapshot(entry);
+    ShowSnapshot(*entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
 }
 

@@ -65,7 +65,23 @@ void ZDFrame::EmptyWorksheet()
 
 void ZDFrame::ShowSnapshot(const wxString& snapshot)
 {
-    UnSerializeAll(snapshot, false);
+    // A step changes few blocks of many: the blocks whose lines it shares
+    // with the sheet stay, with their faces, which are only placed anew;
+    // the new ones get theirs. The blocks that go are deleted last, so that
+    // a new face showing the same keeps their pixels.
+    SetBlockFocus(nullptr, false);
+    FocusBlock = nullptr;
+    std::vector<Block*> dropped;
+    if (StepReader.Read(snapshot, Root, Tools, dropped)) {
+        for (Block* block = Root.m_next; block; block = block->m_next) {
+            FormatBlock(block, false);
+            RefaceTree(block, block->BlockSequence(), true);
+        }
+        for (Block* block : dropped)
+            delete block;
+    } else {
+        UnSerializeAll(snapshot, false);
+    }
     m_worksheet->Refresh(true);
 }
 
@@ -97,8 +113,10 @@ void ZDFrame::ResetUndo()
 
 void ZDFrame::RecordSnapshot()
 {
-    wxString text;
-    History().Record(SerializeAll(text, false));
+    // Written into the kept buffer: most snapshots equal the shown entry
+    // and are not kept.
+    WriteBlockLines(Root, SheetText);
+    History().Record(SheetText);
 }
 
 void ZDFrame::RecordSheet()

@@ -7,11 +7,13 @@
 #include "BlockFonts.h"
 
 #include "Block.h"
+#include "DesignText.h"
 #include "DragPopupImage.h"
 #include "HoverTip.h"
 #include "IniFile.h"
 #include "ParamEntries.h"
 #include "ParamBounds.h"
+#include "ScriptFindings.h"
 #include "ToolInfo.h"
 #include "UndoHistory.h"
 
@@ -67,7 +69,11 @@ public:
     // True when the face bitmap was rebuilt for that size.
     bool ResizeBitmap(Block* block, const wxSize& size);
     // Widens the face for its parameter texts if needed and draws them.
-    void UpdateBitmapParams(Block* block);
+    // `sequence` is the block's BlockSequence when the caller knows it,
+    // else 0.
+    void UpdateBitmapParams(Block* block, int sequence = 0);
+    // The same for blocks of any chains, each chain counted once.
+    void UpdateBitmapParams(const std::vector<Block*>& blocks);
     // Index of the parameter field under `point` (relative to the block's
     // top-left corner), -1 when none; `field` gets the field's rectangle.
     int BlockParamIndex(Block* block, const wxPoint& point, wxRect* field = nullptr);
@@ -232,6 +238,12 @@ public:
     std::unique_ptr<wxBitmap> EventTail, FlowTail, FlowTail2, ErrorMark;
     // The faces of the blocks, shared where they show the same.
     std::unique_ptr<FaceStore> Faces;
+    // What the checks learnt from the script generator, kept between checks.
+    ScriptFindingsCache Findings;
+    // The sheet's design text as last recorded, and the reading of undo
+    // steps, both keeping their memory between steps.
+    wxString SheetText;
+    KeepingReader StepReader;
     wxTimer Timer;
     int StartupTicks = 0;
     int SavedSash[2] = {0, 0}; // main splitter, palette splitter
@@ -329,8 +341,16 @@ private:
     // ResizeBitmap to (width, height) followed by UpdateBitmapParams, with
     // no face made in between.
     void RenderFace(Block* block, int width, int height, int sequence);
+    // RenderFace for a block that may only have moved or had blocks come
+    // or go before it (shade, tail and height may be new): a face whose
+    // texts were laid out for the values the block holds keeps its texts
+    // and width, so nothing is measured, and stays as it is when shade,
+    // tail and height are the same; any other face is rendered anew.
+    void PlaceFace(Block* block, int height, int sequence);
     // UpdateBitmapTree with the block's sequence known; its layout height.
-    int RefaceTree(Block* block, int sequence);
+    // With `placeOnly` the faces are placed (PlaceFace), keeping what
+    // still shows the blocks' values.
+    int RefaceTree(Block* block, int sequence, bool placeOnly = false);
     // The block's parameter line, measured in the parameter font.
     ParamLine MeasureParamLine(const Block* block) const;
     // The block's face, or its tool picture while it has none, at `at`.

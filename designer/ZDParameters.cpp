@@ -229,8 +229,7 @@ void ZDFrame::SaveParameter(size_t i, bool propagate)
     // layout.
     if (text != before)
         changedBlocks.push_back(FocusBlock);
-    for (Block* block : changedBlocks)
-        UpdateBitmapParams(block);
+    UpdateBitmapParams(changedBlocks);
     m_worksheet->Refresh();
 }
 
@@ -270,7 +269,7 @@ void ZDFrame::SetDefaultParameters(Block* block)
 
 int ZDFrame::CheckEventConflicts()
 {
-    return CheckWorksheet(Root, Tools);
+    return CheckWorksheet(Root, Tools, &Findings);
 }
 
 int ZDFrame::CheckBlockParameters(Block* head)

@@ -101,6 +101,7 @@ void ZDFrame::ToolDeleteAll(wxScrolledWindow* palette)
         return;
     // Faces are found by their tool pictures, which go now.
     Faces->Forget();
+    Findings.Forget();
     for (wxSizerItem* item : sizer->GetChildren()) {
         wxWindow* control = item->GetWindow();
         if (!control)

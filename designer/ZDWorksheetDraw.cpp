@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -146,7 +148,8 @@ void ZDFrame::SetFace(Block* block, const wxSize& size, const ParamLine* line, i
     recipe.tail = TailOf(block, size.y);
     if (line)
         recipe.fields = line->fields;
-    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)));
+    block->m_bitmap = std::make_unique<BlockFace>(Faces->Find(std::move(recipe)),
+                                                  line ? ShownValuesKey(*block) : size_t(NO_SHOWN_VALUES));
 }
 
 ParamLine ZDFrame::MeasureParamLine(const Block* block) const
@@ -158,12 +161,35 @@ ParamLine ZDFrame::MeasureParamLine(const Block* block) const
         [&faces](const ToolInfo& tool, int index, const wxString& value) { return faces.Alias(tool, index, value); });
 }
 
-void ZDFrame::UpdateBitmapParams(Block* block)
+void ZDFrame::UpdateBitmapParams(Block* block, int sequence)
 {
     const int height = block->m_bitmap ? block->m_bitmap->GetHeight() - FACE_OVERLAP
                        : block->IsFlow() ? BLOCK_ROW + FLOW_TAIL_HEIGHT + FACE_OVERLAP
                                          : BLOCK_ROW;
-    RenderFace(block, FaceWidth(block), height, 0);
+    RenderFace(block, FaceWidth(block), height, sequence);
+}
+
+void ZDFrame::UpdateBitmapParams(const std::vector<Block*>& blocks)
+{
+    // A block's shade counts the blocks before it in its chain: counted
+    // from the chain's head for each block, a value pushed to the blocks
+    // of a long chain would cost the square of its length.
+    const std::unordered_set<const Block*> wanted(blocks.begin(), blocks.end());
+    std::unordered_set<const Block*> counted; // parents whose chains were walked
+    std::unordered_map<const Block*, int> sequences;
+    for (const Block* block : blocks) {
+        const Block* parent = block->m_parent;
+        if (!parent || !counted.insert(parent).second)
+            continue;
+        SequenceCounter counter;
+        for (const Block* c = parent->m_children->m_next; c; c = c->m_next) {
+            const int sequence = counter.Next(c);
+            if (wanted.count(c))
+                sequences[c] = sequence;
+        }
+    }
+    for (Block* block : blocks)
+        UpdateBitmapParams(block, block->m_parent ? sequences[block] : block->BlockSequence());
 }
 
 void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
@@ -179,6 +205,26 @@ void ZDFrame::RenderFace(Block* block, int width, int height, int sequence)
     SetFace(block, size, &line, sequence);
 }
 
+void ZDFrame::PlaceFace(Block* block, int height, int sequence)
+{
+    const auto* face = dynamic_cast<const BlockFace*>(block->m_bitmap.get());
+    // A face made without its texts (a bare resize), or for values the
+    // block no longer holds, has nothing to keep.
+    const size_t values = ShownValuesKey(*block);
+    if (!face || face->ShownValues() != values) {
+        RenderFace(block, FaceWidth(block), height, sequence);
+        return;
+    }
+    const FaceRecipe& shown = face->Art().Recipe();
+    const BlockImage* base = sequence > 0 ? BaseImageOf(block, sequence) : BaseImageOf(block);
+    const TailKind tail = TailOf(block, height);
+    if (shown.base == base && shown.tail == tail && shown.size.y == height)
+        return;
+    // The width and the texts stay what the values gave them.
+    block->m_bitmap =
+        std::make_unique<BlockFace>(Faces->Placed(face->Art(), base, &PlainFaceOf(block, base), tail, height), values);
+}
+
 int ZDFrame::BlockParamIndex(Block* block, const wxPoint& point, wxRect* field)
 {
     if (!block->m_tool || block->m_tool->plabel.empty())
@@ -191,7 +237,7 @@ void ZDFrame::UpdateBitmapTree(Block* block)
     RefaceTree(block, block->BlockSequence());
 }
 
-int ZDFrame::RefaceTree(Block* block, int sequence)
+int ZDFrame::RefaceTree(Block* block, int sequence, bool placeOnly)
 {
     // Children are complete before their parent is measured; their layout
     // heights add up to the parent's.
@@ -199,11 +245,14 @@ int ZDFrame::RefaceTree(Block* block, int sequence)
     SequenceCounter counter;
     const Block* first = block->m_children ? block->m_children->m_next : nullptr;
     for (Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
-        nested += RefaceTree(c, counter.Next(c));
+        nested += RefaceTree(c, counter.Next(c), placeOnly);
     // ResizeBitmap to the layout size and UpdateBitmapParams in one: the
     // face between the two is never shown.
     const int height = LayoutHeight(block, nested, first != nullptr);
-    RenderFace(block, FaceWidth(block), height, sequence);
+    if (placeOnly)
+        PlaceFace(block, height, sequence);
+    else
+        RenderFace(block, FaceWidth(block), height, sequence);
     return height;
 }
 
@@ -214,9 +263,8 @@ void ZDFrame::RelayoutGroup(Block* parent)
     // "else" gains or loses its tail, and the blocks after the change take
     // their shades by their new places.
     SequenceCounter counter;
-    for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next) {
-        RenderFace(c, FaceWidth(c), ::CalcBlockSize(c, false).y, counter.Next(c));
-    }
+    for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next)
+        PlaceFace(c, ::CalcBlockSize(c, false).y, counter.Next(c));
     for (Block* b = parent; b; b = b->m_parent) {
         ResizeBitmap(b, ::CalcBlockSize(b, false));
         UpdateBitmapParams(b);

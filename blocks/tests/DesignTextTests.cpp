@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 class DesignTextTest : public ::testing::Test {
 protected:
     void SetUp() override { sysfuncs.clear(); }
@@ -344,4 +348,155 @@ TEST_F(DesignTextTest, ModelLineRules)
     // A lone line beginning with '[' is read as a block line and gives nothing.
     UnSerializeAll("[M2255]", sheet.root, tools.head, true, tracks, playlist, &model);
     EXPECT_EQ(sheet.root.m_next, nullptr);
+}
+
+namespace {
+
+// The blocks of a tree in the order of their lines.
+std::vector<Block*> LineBlocks(Block& root)
+{
+    std::vector<Block*> blocks;
+    std::function<void(Block*)> walk = [&](Block* first) {
+        for (Block* b = first; b; b = b->m_next) {
+            blocks.push_back(b);
+            if (b->m_children)
+                walk(b->m_children->m_next);
+        }
+    };
+    walk(root.m_next);
+    return blocks;
+}
+
+// What reading a text gives, less the positions of nested blocks (which
+// the layout sets): per line its level, tool, top-level position and
+// values.
+wxString Shape(Block& root)
+{
+    wxString shape;
+    std::function<void(const Block*, int)> walk = [&](const Block* first, int level) {
+        for (const Block* b = first; b; b = b->m_next) {
+            shape << level << ':' << b->m_tool->id;
+            if (level == 1)
+                shape << '@' << b->m_x << ',' << b->m_y;
+            for (const wxString& v : b->m_params)
+                shape << '|' << v;
+            shape << (b->m_warning.empty() && b->m_checked && b->m_firstline == 0 ? "" : " (left over)") << '\n';
+            if (b->m_children)
+                walk(b->m_children->m_next, level + 1);
+        }
+    };
+    walk(root.m_next, 1);
+    return shape;
+}
+
+} // namespace
+
+// An undo step read into the worksheet keeps the blocks whose lines it
+// shares with the worksheet before and after the lines that differ, and
+// gives what reading the whole text gives.
+TEST_F(DesignTextTest, ReadingAStepKeepsTheBlocksOfUnchangedLines)
+{
+    auto top = [&](const char* at, int children) { return Line(event, wxString::Format("%s\t%d\n", at, children)); };
+    auto child = [&](const char* at, const char* values) { return Line(sound, wxString::Format("%s\t0\t%s\n", at, values)); };
+    const wxString a = child("8 26", "1\t2\t3"), b = child("8 52", "4\t5\t6"), c = child("8 78", "\"x\"\t\t7"),
+                   d = child("8 104", "8\t9\t10");
+    const struct {
+        const char* name;
+        wxString before, after;
+        size_t kept;
+    } cases[] = {
+        {"nothing changed", top("40 40", 4) + a + b + c + d, top("40 40", 4) + a + b + c + d, 5},
+        {"a value in the middle", top("40 40", 4) + a + b + c + d,
+         top("40 40", 4) + a + child("8 52", "4\t55\t6") + c + d, 4},
+        {"a block added (the event's count and the positions after it change)", top("40 40", 3) + a + b + d,
+         top("40 40", 4) + a + child("8 52", "0\t0\t0") + child("8 78", "4\t5\t6") + child("8 104", "8\t9\t10"), 2},
+        {"a block taken away", top("40 40", 4) + a + b + c + d, top("40 40", 3) + a + c + child("8 78", "8\t9\t10"),
+         2},
+        {"nested positions differ", top("40 40", 2) + a + b, top("40 40", 2) + child("9 9", "1\t2\t3") + child("0 0", "4\t5\t6"),
+         3},
+        {"the event moved", top("40 40", 2) + a + b, top("60 40", 2) + a + b, 2},
+        {"a line one level deeper", top("40 40", 2) + Line(flowIf, "8 26\t0\t\"v\"\n") + b,
+         top("40 40", 1) + Line(flowIf, "8 26\t1\t\"v\"\n") + b, 0},
+        {"two events, the second changed", top("40 40", 1) + a + top("300 40", 1) + b,
+         top("40 40", 1) + a + top("300 40", 1) + c, 3},
+        {"all blocks go", top("40 40", 1) + a, "", 0},
+        {"from an empty sheet", "", top("40 40", 1) + a, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.before);
+        std::vector<Block*> old = LineBlocks(sheet.root);
+        for (Block* block : old) {
+            block->m_warning = "left over";
+            block->m_firstline = 3;
+        }
+        KeepingReader reader;
+        std::vector<Block*> dropped;
+        ASSERT_TRUE(reader.Read(c.after, sheet.root, tools.head, dropped));
+        const std::vector<Block*> now = LineBlocks(sheet.root);
+        const wxString shape = Shape(sheet.root);
+        size_t kept = 0;
+        for (Block* block : now)
+            kept += std::count(old.begin(), old.end(), block);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(dropped.size(), old.size() - kept);
+        for (Block* block : dropped) {
+            EXPECT_EQ(std::count(now.begin(), now.end(), block), 0);
+            EXPECT_TRUE(!block->m_children || !block->m_children->m_next);
+            delete block;
+        }
+        Load(c.after);
+        EXPECT_EQ(shape, Shape(sheet.root));
+    }
+}
+
+// A kept block holds what reading its line gives: values the text cannot
+// hold are written as read back, and missing ones are empty.
+TEST_F(DesignTextTest, KeptBlocksHoldWhatTheirLinesRead)
+{
+    auto* block = new Block;
+    block->m_tool = sound;
+    block->m_x = 40;
+    block->m_y = 40;
+    block->SetParam(0, "a\tb");
+    sheet.root.AppendToChain(block);
+    const wxString text = Save();
+    KeepingReader reader;
+    std::vector<Block*> dropped;
+    ASSERT_TRUE(reader.Read(text, sheet.root, tools.head, dropped));
+    EXPECT_EQ(sheet.root.m_next, block);
+    EXPECT_TRUE(dropped.empty());
+    const wxString kept = Shape(sheet.root);
+    Load(text);
+    EXPECT_EQ(kept, Shape(sheet.root));
+    EXPECT_EQ(sheet.root.m_next->m_params.size(), 3u);
+}
+
+// Texts with other lines than block lines of known tools, or cut short,
+// are left to the full reading: nothing changes.
+TEST_F(DesignTextTest, ReadingAStepLeavesOtherTextsToTheFullReading)
+{
+    const wxString design = Line(event, "40 40\t1\n") + Line(sound, "8 26\t0\t1\t2\t3\n");
+    const struct {
+        const char* name;
+        wxString text;
+    } cases[] = {
+        {"an audio line", design + "-2\t/music/a.mp3\n"},
+        {"a model line", "[M2255]\n" + design},
+        {"an unknown tool", design + "99\t0 0\t0\n"},
+        {"a subtree cut short", Line(event, "40 40\t3\n") + Line(sound, "8 26\t0\t1\t2\t3\n")},
+        {"an empty line", design + "\n" + design},
+        {"a count not written plainly", Line(event, "40 40\t+1\n") + Line(sound, "8 26\t0\t1\t2\t3\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(design);
+        const std::vector<Block*> old = LineBlocks(sheet.root);
+        KeepingReader reader;
+        std::vector<Block*> dropped;
+        EXPECT_FALSE(reader.Read(c.text, sheet.root, tools.head, dropped));
+        EXPECT_EQ(LineBlocks(sheet.root), old);
+        EXPECT_EQ(Save(), design);
+        EXPECT_TRUE(dropped.empty());
+    }
 }

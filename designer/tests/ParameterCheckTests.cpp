@@ -2,12 +2,17 @@
 // check of top-level blocks.
 #include "BlockChecks.h"
 
+#include "DesignText.h"
 #include "TestTools.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -345,4 +350,114 @@ TEST_F(ConditionChecks, DesignsWrittenAsBuiltAreNotWarned)
     EXPECT_EQ(counter->m_lastline, 41);
     EXPECT_EQ(test->m_firstline, 0);
     EXPECT_EQ(elseBlock->m_lastline, 0);
+}
+
+namespace {
+
+// Every block's warning after clearing them all and checking, in tree order.
+std::vector<wxString> CheckedWarnings(Block& root, const ToolInfo& tools, ScriptFindingsCache* kept, int& count)
+{
+    std::vector<Block*> blocks;
+    std::function<void(Block*)> walk = [&](Block* first) {
+        for (Block* b = first; b; b = b->m_next) {
+            blocks.push_back(b);
+            if (b->m_children)
+                walk(b->m_children->m_next);
+        }
+    };
+    walk(root.m_next);
+    for (Block* b : blocks)
+        b->m_warning.clear();
+    count = CheckWorksheet(root, tools, kept);
+    std::vector<wxString> warnings;
+    for (Block* b : blocks)
+        warnings.push_back(b->m_warning);
+    return warnings;
+}
+
+} // namespace
+
+// The main window keeps the generator's findings between checks. Whatever
+// changes, a check with the kept findings warns exactly as one without.
+TEST_F(ConditionChecks, KeptFindingsFollowEveryChange)
+{
+    ToolInfo* play = tools.Add(MakeTool("action", "play", {{"*track", "*.mp3"}}));
+    play->templates[TEMPLATE_SYNTAX] = "play($track)";
+    ToolInfo* wait = tools.Add(MakeTool("action", "wait", {{"!ms", ""}}));
+    wait->templates[TEMPLATE_SYNTAX] = "wait($ms)";
+    Block* counter = Add(set, {"count", "0"});
+    Block* track = Add(play, {"song.mp3"});
+    Block* pause = Add(wait, {"100"});
+    Block* test = Add(ifTool, {"word", "0", "hello"});
+    Block* second = MakeBlock(press, {"1"});
+    sheet.root.AppendToChain(second);
+    Block* spare = MakeBlock(wait, {"5"});
+    second->AppendChild(spare);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool found; // the generator's findings warn a block after the change
+    } steps[] = {
+        {"nothing changed", [] {}, false},
+        {"a plain value names a number field as a file", [&] { track->m_params[0] = "count"; }, true},
+        {"a plain value elsewhere", [&] { pause->m_params[0] = "200"; }, true},
+        {"the field named in another case", [&] { counter->m_params[0] = "Count"; }, true},
+        {"the file value names no field", [&] { track->m_params[0] = "song.mp3"; }, false},
+        {"a condition compares a text in an order", [&] { test->m_params[1] = "2"; }, true},
+        {"the condition moves to another event",
+         [&] {
+             test->Unlink(event->m_children);
+             second->AppendChild(test);
+         },
+         true},
+        {"a block of plain values goes",
+         [&] {
+             spare->Unlink(second->m_children);
+             delete spare;
+         },
+         true},
+        {"the condition's field becomes a number field", [&] { test->m_params[0] = "Count"; }, true},
+        {"the condition compares with a number", [&] { test->m_params[2] = "5"; }, false},
+        {"a wait names the field", [&] { pause->m_params[0] = "count"; }, false},
+        {"the field becomes a text field", [&] { counter->m_tool = settext; }, true},
+        {"a block typing the field nested in the condition with plain blocks",
+         [&] {
+             test->AppendChild(MakeBlock(wait, {"7"}));
+             test->AppendChild(MakeBlock(set, {"count", "1"}));
+             test->AppendChild(MakeBlock(wait, {"8"}));
+         },
+         true},
+        {"a block typing the field in a block that is never generated",
+         [&] {
+             Block* typed = test->m_children->m_next->m_next;
+             typed->Unlink(test->m_children);
+             delete typed;
+             Block* plain = MakeBlock(wait, {"3"});
+             second->AppendChild(plain);
+             plain->AppendChild(MakeBlock(set, {"count", "2"}));
+         },
+         true},
+        {"the design is read again as new blocks",
+         [&] {
+             const wxString text = SerializeAll(sheet.root, false, wxArrayString(), false);
+             wxArrayString tracks;
+             bool playlist = false;
+             UnSerializeAll(text, sheet.root, tools.head, false, tracks, playlist);
+         },
+         true},
+    };
+    ScriptFindingsCache kept;
+    for (const Step& step : steps) {
+        step.change();
+        int keptCount = 0, freshCount = 0;
+        const std::vector<wxString> withKept = CheckedWarnings(sheet.root, tools.head, &kept, keptCount);
+        const std::vector<wxString> fresh = CheckedWarnings(sheet.root, tools.head, nullptr, freshCount);
+        EXPECT_EQ(withKept, fresh) << step.what;
+        EXPECT_EQ(keptCount, freshCount) << step.what;
+        const bool found = std::any_of(fresh.begin(), fresh.end(), [](const wxString& w) {
+            return w == WarnTextComparedInOrder || w.StartsWith("The store field \"");
+        });
+        EXPECT_EQ(found, step.found) << step.what;
+    }
 }

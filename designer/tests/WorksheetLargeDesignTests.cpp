@@ -12,6 +12,10 @@
 #include <wx/ffile.h>
 #include <wx/gdicmn.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class LargeDesign : public WorksheetWindow {
@@ -162,3 +166,77 @@ TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
 }
 
 } // namespace
+
+namespace {
+
+// Every block's face and place, in the order of the design's lines.
+std::vector<std::pair<const FaceArt*, wxPoint>> FacesAndPlaces(const std::vector<Block*>& top)
+{
+    std::vector<std::pair<const FaceArt*, wxPoint>> shown;
+    std::function<void(const Block*)> walk = [&](const Block* b) {
+        const auto* face = dynamic_cast<const BlockFace*>(b->m_bitmap.get());
+        shown.emplace_back(face ? &face->Art() : nullptr, AbsolutePosition(b));
+        for (const Block* c = b->m_children ? b->m_children->m_next : nullptr; c; c = c->m_next)
+            walk(c);
+    };
+    for (const Block* b : top)
+        walk(b);
+    return shown;
+}
+
+} // namespace
+
+// A step that keeps the blocks it shares with the sheet shows each block
+// with the face and at the place that reading the whole step gives it:
+// shades that flip behind a block added or taken away, tails and shades of
+// a level more or less, faces that grow or shrink with what they hold.
+TEST_F(LargeDesign, StepsShowTheFacesAFullReadingShows)
+{
+    const ToolInfo* press = Tool("event", "press");
+    const ToolInfo* wait = Tool("action", "wait");
+    const ToolInfo* beep = Tool("action", "beep");
+    const ToolInfo* ifTool = Tool("flow", "if");
+    const ToolInfo* elseTool = Tool("flow", "else");
+    auto waits = [&](int from, int count) {
+        wxString lines;
+        for (int i = from; i < from + count; ++i)
+            lines += Line(wait, CHILD_INDENT, BLOCK_ROW, 0, {wxString::Format("%d", 100 + i)});
+        return lines;
+    };
+    const wxString ifLine = Line(ifTool, CHILD_INDENT, BLOCK_ROW, 2, {"ticks", "2", "5"});
+    const wxString base = Line(press, 40, 40, 6, {"1"}) + waits(0, 2) + Line(beep, 8, 26, 0, {"880", "200"}) + ifLine
+                          + waits(10, 2) + Line(elseTool, 8, 26, 1, {}) + waits(20, 1) + waits(30, 1);
+    const struct {
+        const char* name;
+        wxString step;
+    } cases[] = {
+        {"a value changed", Line(press, 40, 40, 6, {"1"}) + waits(0, 1) + waits(50, 1)
+                                + Line(beep, 8, 26, 0, {"880", "200"}) + ifLine + waits(10, 2)
+                                + Line(elseTool, 8, 26, 1, {}) + waits(20, 1) + waits(30, 1)},
+        {"a block added first", Line(press, 40, 40, 7, {"1"}) + Line(beep, 8, 26, 0, {"440", "200"}) + waits(0, 2)
+                                    + Line(beep, 8, 26, 0, {"880", "200"}) + ifLine + waits(10, 2)
+                                    + Line(elseTool, 8, 26, 1, {}) + waits(20, 1) + waits(30, 1)},
+        {"a block taken away", Line(press, 40, 40, 5, {"1"}) + waits(1, 1) + Line(beep, 8, 26, 0, {"880", "200"})
+                                   + ifLine + waits(10, 2) + Line(elseTool, 8, 26, 1, {}) + waits(20, 1)
+                                   + waits(30, 1)},
+        {"blocks a level deeper", Line(press, 40, 40, 3, {"1"}) + Line(ifTool, 8, 26, 4, {"ticks", "2", "5"})
+                                      + waits(0, 2) + Line(beep, 8, 26, 0, {"880", "200"}) + ifLine + waits(10, 2)
+                                      + Line(elseTool, 8, 26, 1, {}) + waits(20, 1) + waits(30, 1)},
+        {"a wide value", Line(press, 40, 40, 6, {"1"}) + waits(0, 2) + Line(beep, 8, 26, 0, {"880", "4999"})
+                             + ifLine + waits(10, 2) + Line(elseTool, 8, 26, 1, {}) + waits(20, 1) + waits(30, 1)},
+        {"the event moved", Line(press, 140, 40, 6, {"1"}) + waits(0, 2) + Line(beep, 8, 26, 0, {"880", "200"})
+                                + ifLine + waits(10, 2) + Line(elseTool, 8, 26, 1, {}) + waits(20, 1)
+                                + waits(30, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(base);
+        frame->ShowSnapshot(c.step);
+        const wxString shown = Design();
+        const auto kept = FacesAndPlaces(TopLevel());
+        // The same step read whole; the faces still shown are found again.
+        frame->UnSerializeAll(c.step, false);
+        EXPECT_EQ(Design(), shown);
+        EXPECT_EQ(FacesAndPlaces(TopLevel()), kept);
+    }
+}
