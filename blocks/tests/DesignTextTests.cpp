@@ -352,21 +352,6 @@ TEST_F(DesignTextTest, ModelLineRules)
 
 namespace {
 
-// The blocks of a tree in the order of their lines.
-std::vector<Block*> LineBlocks(Block& root)
-{
-    std::vector<Block*> blocks;
-    std::function<void(Block*)> walk = [&](Block* first) {
-        for (Block* b = first; b; b = b->m_next) {
-            blocks.push_back(b);
-            if (b->m_children)
-                walk(b->m_children->m_next);
-        }
-    };
-    walk(root.m_next);
-    return blocks;
-}
-
 // What reading a text gives, less the positions of nested blocks (which
 // the layout sets): per line its level, tool, top-level position and
 // values.
@@ -425,7 +410,7 @@ TEST_F(DesignTextTest, ReadingAStepKeepsTheBlocksOfUnchangedLines)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.before);
-        std::vector<Block*> old = LineBlocks(sheet.root);
+        std::vector<Block*> old = BlocksInLineOrder(sheet.root);
         for (Block* block : old) {
             block->m_warning = "left over";
             block->m_firstline = 3;
@@ -433,7 +418,7 @@ TEST_F(DesignTextTest, ReadingAStepKeepsTheBlocksOfUnchangedLines)
         KeepingReader reader;
         std::vector<Block*> dropped;
         ASSERT_TRUE(reader.Read(c.after, sheet.root, tools.head, dropped));
-        const std::vector<Block*> now = LineBlocks(sheet.root);
+        const std::vector<Block*> now = BlocksInLineOrder(sheet.root);
         const wxString shape = Shape(sheet.root);
         size_t kept = 0;
         for (Block* block : now)
@@ -491,11 +476,11 @@ TEST_F(DesignTextTest, ReadingAStepLeavesOtherTextsToTheFullReading)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(design);
-        const std::vector<Block*> old = LineBlocks(sheet.root);
+        const std::vector<Block*> old = BlocksInLineOrder(sheet.root);
         KeepingReader reader;
         std::vector<Block*> dropped;
         EXPECT_FALSE(reader.Read(c.text, sheet.root, tools.head, dropped));
-        EXPECT_EQ(LineBlocks(sheet.root), old);
+        EXPECT_EQ(BlocksInLineOrder(sheet.root), old);
         EXPECT_EQ(Save(), design);
         EXPECT_TRUE(dropped.empty());
     }

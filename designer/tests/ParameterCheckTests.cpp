@@ -357,15 +357,7 @@ namespace {
 // Every block's warning after clearing them all and checking, in tree order.
 std::vector<wxString> CheckedWarnings(Block& root, const ToolInfo& tools, ScriptFindingsCache* kept, int& count)
 {
-    std::vector<Block*> blocks;
-    std::function<void(Block*)> walk = [&](Block* first) {
-        for (Block* b = first; b; b = b->m_next) {
-            blocks.push_back(b);
-            if (b->m_children)
-                walk(b->m_children->m_next);
-        }
-    };
-    walk(root.m_next);
+    const std::vector<Block*> blocks = BlocksInLineOrder(root);
     for (Block* b : blocks)
         b->m_warning.clear();
     count = CheckWorksheet(root, tools, kept);

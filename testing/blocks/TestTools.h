@@ -3,8 +3,10 @@
 
 #include "Blocks.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // An image of a given size that counts how many images are alive.
 class FakeImage : public BlockImage {
@@ -74,3 +76,18 @@ struct Sheet {
     Sheet(const Sheet&) = delete;
     ~Sheet() { root.DeleteChain(); }
 };
+
+// The blocks of a tree in the order of their lines in the design text.
+inline std::vector<Block*> BlocksInLineOrder(Block& root)
+{
+    std::vector<Block*> blocks;
+    std::function<void(Block*)> walk = [&](Block* first) {
+        for (Block* b = first; b; b = b->m_next) {
+            blocks.push_back(b);
+            if (b->m_children)
+                walk(b->m_children->m_next);
+        }
+    };
+    walk(root.m_next);
+    return blocks;
+}
