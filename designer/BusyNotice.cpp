@@ -1,8 +1,6 @@
 #include "BusyNotice.h"
 
 #include <wx/artprov.h>
-#include <wx/busyinfo.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -56,25 +54,34 @@ void FitBusyNotice(wxWindow* notice)
 
 } // namespace
 
-void RunUnderBusyNotice(wxWindow* frame, const wxString& action, const wxString& name,
-                        const std::function<void()>& work)
+BusyNotice::BusyNotice(wxWindow* frame, const wxString& action, const wxString& name)
+    : m_frame(frame), m_title(wxT("<b>") + action + wxT(" ") + MarkupText(name) + wxT("</b>"))
 {
-    {
-        wxBusyInfo notice(
-            wxBusyInfoFlags()
-                .Parent(frame)
-                .Icon(wxArtProvider::GetIcon(wxART_EXECUTABLE_FILE, wxART_OTHER))
-                .Title(wxT("<b>") + action + wxT(" ") + MarkupText(name) + wxT("</b>"))
-                .Text(wxT("Please wait..."))
-                .Foreground(*wxWHITE)
-                .Background(*wxBLACK)
-                .Transparency(204));
-        wxWindow* const window = BusyNoticeWindow(frame);
-        if (window)
-            FitBusyNotice(window);
-        // Disabled with the others, the notice would be drawn greyed.
-        wxWindowDisabler disabler(window);
-        work();
-    }
-    frame->Raise();
+}
+
+BusyNotice::~BusyNotice()
+{
+    m_disabler.reset();
+    m_notice.reset();
+    m_frame->Raise();
+}
+
+void BusyNotice::Show()
+{
+    if (m_notice)
+        return;
+    m_notice = std::make_unique<wxBusyInfo>(
+        wxBusyInfoFlags()
+            .Parent(m_frame)
+            .Icon(wxArtProvider::GetIcon(wxART_EXECUTABLE_FILE, wxART_OTHER))
+            .Title(m_title)
+            .Text(wxT("Please wait..."))
+            .Foreground(*wxWHITE)
+            .Background(*wxBLACK)
+            .Transparency(204));
+    wxWindow* const window = BusyNoticeWindow(m_frame);
+    if (window)
+        FitBusyNotice(window);
+    // Disabled with the others, the notice would be drawn greyed.
+    m_disabler = std::make_unique<wxWindowDisabler>(window);
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,13 +170,13 @@ void HandlePendingEvents()
 // status cannot be had.
 //
 // The designer's events are first handled once the program has run for a
-// moment, then every few milliseconds. A program that ends at once (the
-// usual compile and transfer) thus costs no repaint of windows that the
-// caller has disabled for it, which in a large design takes longer than
-// the program. The busy notice is up from the start; its window is drawn
-// at the first round of events, so a program that ends sooner than a
-// user could read it does not flash it.
-bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
+// moment, then every few milliseconds; `beforeEvents` runs just before the
+// first round. A program that ends at once (the usual compile and
+// transfer) thus costs no repaint of windows and no busy notice, which a
+// user could not read anyway and which in a large design take longer
+// than the program.
+bool WaitFor(Child& child, std::string& out, std::string& err, int& status,
+             const std::function<void()>& beforeEvents)
 {
     using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
@@ -184,7 +185,7 @@ bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
     // (an old kernel) it is looked for every few milliseconds.
     int ended = int(syscall(SYS_pidfd_open, child.pid, 0));
     Clock::time_point events = Clock::now() + firstEvents;
-    bool ok = false;
+    bool ok = false, eventsHandled = false;
     for (;;) {
         struct pollfd fds[3];
         nfds_t count = 0;
@@ -202,6 +203,9 @@ bool WaitFor(Child& child, std::string& out, std::string& err, int& status)
             break;
         }
         if (Clock::now() >= events) {
+            if (beforeEvents && !eventsHandled)
+                beforeEvents();
+            eventsHandled = true;
             HandlePendingEvents();
             events = Clock::now() + betweenEvents;
         }
@@ -233,7 +237,8 @@ bool IsStartFailure(long result)
     return result < 0 || result > 254;
 }
 
-ProgramRun RunProgramCollecting(const wxArrayString& argv)
+ProgramRun RunProgramCollecting(const wxArrayString& argv,
+                                const std::function<void()>& beforeEvents)
 {
     ProgramRun run;
     Child child;
@@ -241,7 +246,7 @@ ProgramRun RunProgramCollecting(const wxArrayString& argv)
         return run;
     std::string out, err;
     int status = 0;
-    run.result = WaitFor(child, out, err, status) ? ResultOf(status) : -1;
+    run.result = WaitFor(child, out, err, status, beforeEvents) ? ResultOf(status) : -1;
     if (run.result != -1) {
         ReadLines(out, run.output);
         ReadLines(err, run.errors);
@@ -256,7 +261,7 @@ long RunProgram(const wxArrayString& argv)
         return -1;
     std::string none;
     int status = 0;
-    return WaitFor(child, none, none, status) ? ResultOf(status) : -1;
+    return WaitFor(child, none, none, status, nullptr) ? ResultOf(status) : -1;
 }
 
 wxString PrivateBuildFolderPath()

@@ -9,6 +9,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
+
 // The path of a program in the executable folder; empty when the name is
 // empty or is not a bare program name (it holds a path separator), so that
 // a target description can only name programs installed beside the
@@ -27,10 +29,12 @@ struct ProgramRun {
 };
 
 // Runs argv[0] with the other arguments and waits for it, collecting both
-// outputs; the program gets no input. Meanwhile the designer's events are
-// handled (windows repaint, timers run): the caller disables the windows
-// and shows whatever busy notice it wants.
-ProgramRun RunProgramCollecting(const wxArrayString& argv);
+// outputs; the program gets no input. Once it has run for a moment the
+// designer's events are handled (windows repaint, timers run), first
+// calling `beforeEvents`, where the caller disables the windows and shows
+// whatever busy notice it wants; a program that ends sooner never calls it.
+ProgramRun RunProgramCollecting(const wxArrayString& argv,
+                                const std::function<void()>& beforeEvents = nullptr);
 
 // Runs argv[0] and waits for it as RunProgramCollecting does, without
 // collecting its output. The exit code, or -1 when the program did not

@@ -31,13 +31,13 @@ void ShowError(const wxString& message)
     wxMessageBox(message, Caption, wxOK | wxICON_ERROR, nullptr);
 }
 
-// Runs an outside program under a busy notice titled "<action> <name>".
+// Runs an outside program under a busy notice titled "<action> <name>",
+// put up once the program has run for a moment.
 ProgramRun RunWithBusyNotice(wxWindow* frame, const wxString& action, const wxString& name,
                              const wxArrayString& argv)
 {
-    ProgramRun run;
-    RunUnderBusyNotice(frame, action, name, [&] { run = RunProgramCollecting(argv); });
-    return run;
+    BusyNotice notice(frame, action, name);
+    return RunProgramCollecting(argv, [&notice] { notice.Show(); });
 }
 
 // The toolkit sizes the list of a choice dialog for a couple of rows; give

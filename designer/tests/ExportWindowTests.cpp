@@ -127,6 +127,40 @@ TEST_F(OutsideProgramRuns, AProgramEndedByASignalCountsAsStarted)
     }
 }
 
+// The caller's busy notice goes up just before the designer's events are
+// first handled while a program runs, once; a program that ends at once
+// never calls it and handles no event.
+TEST_F(OutsideProgramRuns, TheNoticeHookRunsOnceBeforeTheFirstEventsOfASlowProgram)
+{
+    InstallFakeProgram("tool");
+    const wxArrayString argv(1, JoinPath(exeFolder, "tool"));
+    const struct {
+        const char* sleepMs;
+        int hooks;
+        bool timerFired;
+    } cases[] = {
+        {"0", 0, false},
+        {"600", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sleepMs);
+        wxSetEnv("FAKE_PROGRAM_SLEEP_MS", c.sleepMs);
+        int hooks = 0;
+        bool timerFired = false, hookBeforeTimer = true;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            timerFired = true;
+            hookBeforeTimer = hooks == 1;
+        });
+        timer.StartOnce(1);
+        EXPECT_EQ(RunProgramCollecting(argv, [&] { ++hooks; }).result, 0);
+        timer.Stop();
+        EXPECT_EQ(hooks, c.hooks);
+        EXPECT_EQ(timerFired, c.timerFired);
+        EXPECT_TRUE(hookBeforeTimer);
+    }
+}
+
 // Output far beyond what a pipe holds reaches the designer whole, while the
 // program is still writing it.
 TEST_F(OutsideProgramRuns, LongOutputIsCollectedWhole)
