@@ -30,34 +30,31 @@ void AppendNumber(wxString& out, int number)
     out.append(ordered, n);
 }
 
+// TAB, CR and LF would break the line structure of the text, so each
+// becomes a blank.
+void BlankLineBreaks(wxString& value)
+{
+    if (value.find_first_of(wxS("\t\r\n")) == wxString::npos)
+        return;
+    for (wxString::iterator it = value.begin(); it != value.end(); ++it)
+        if (*it == '\t' || *it == '\r' || *it == '\n')
+            *it = ' ';
+}
+
 // Appends a value as a design-text field: bare when numeric or a reserved
-// name, else between double quotes. TAB, CR and LF would break the line
-// structure, so each becomes a blank.
+// name, else between double quotes, its line breaks blanked.
 void AppendValue(wxString& out, const wxString& raw)
 {
-    const wchar_t* text = raw.wc_str();
-    const size_t length = raw.length();
-    // IsNumericText: an optional sign, then digits only (the empty text too).
-    bool numeric = true, clean = true;
-    for (size_t i = 0; i < length; ++i) {
-        const wchar_t c = text[i];
-        if (c == '\t' || c == '\r' || c == '\n')
-            clean = false;
-        if (!(c >= '0' && c <= '9') && !(i == 0 && (c == '+' || c == '-')))
-            numeric = false;
-    }
-    if (numeric) {
-        out.append(text, length);
+    if (IsNumericText(raw)) {
+        out.append(raw.wc_str(), raw.length());
         return;
     }
     wxString cleaned;
-    if (!clean) {
+    if (raw.find_first_of(wxS("\t\r\n")) != wxString::npos) {
         cleaned = raw;
-        for (wxString::iterator it = cleaned.begin(); it != cleaned.end(); ++it)
-            if (*it == '\t' || *it == '\r' || *it == '\n')
-                *it = ' ';
+        BlankLineBreaks(cleaned);
     }
-    const wxString& value = clean ? raw : cleaned;
+    const wxString& value = cleaned.empty() ? raw : cleaned;
     if (IsReservedName(value)) {
         out.append(value.wc_str(), value.length());
         return;
@@ -388,13 +385,8 @@ void RenewKeptBlock(Block* block)
     const size_t count = block->m_tool->plabel.size();
     if (block->m_params.size() != count)
         block->m_params.resize(count);
-    for (wxString& value : block->m_params) {
-        if (value.find_first_of(wxS("\t\r\n")) == wxString::npos)
-            continue;
-        for (wxString::iterator it = value.begin(); it != value.end(); ++it)
-            if (*it == '\t' || *it == '\r' || *it == '\n')
-                *it = ' ';
-    }
+    for (wxString& value : block->m_params)
+        BlankLineBreaks(value);
     block->m_x = ClampPosition(block->m_x);
     block->m_y = ClampPosition(block->m_y);
     block->m_warning.clear();

@@ -37,8 +37,6 @@ public:
     // The system's error code of the step that failed (errno values);
     // 0 before any failure.
     int Error() const { return error_; }
-    // The temporary file's path while it is open.
-    const wxString& TempPath() const { return temp_; }
 
 private:
     bool Fail(int error);

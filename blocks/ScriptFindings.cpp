@@ -3,7 +3,6 @@
 #include "CodeGen.h"
 #include "VariableTyping.h"
 
-#include <cwctype>
 #include <map>
 #include <set>
 
@@ -34,9 +33,10 @@ class Collector : public GenerationWatcher {
 public:
     void FieldTyped(Block* block, int var, uint32_t bits) override
     {
-        typed[block][var] |= bits;
-        if (blockOrder.insert(block).second)
+        std::map<int, uint32_t>& fields = typed[block];
+        if (fields.empty())
             blocks.push_back(block);
+        fields[var] |= bits;
     }
 
     void TextComparedInOrder(Block* block) override
@@ -47,7 +47,6 @@ public:
 
     std::map<Block*, std::map<int, uint32_t>> typed;
     std::vector<Block*> blocks; // in generation order
-    std::set<Block*> blockOrder;
     std::vector<Block*> textOrder;
     std::set<Block*> ordered;
 };
@@ -89,15 +88,6 @@ ScriptFindings FindScriptFindings(Block& root, const ToolInfo& tools)
 }
 
 namespace {
-
-std::wstring Folded(const wxString& text)
-{
-    std::wstring folded;
-    folded.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-        folded += wchar_t(std::towlower(wint_t((*it).GetValue())));
-    return folded;
-}
 
 // Whether a parameter key may be one of a store field: it holds "var" in
 // any case (the generator's test, less its prefix and position, so that
@@ -143,7 +133,7 @@ void ScriptFindingsCache::CollectNames(const Block* first)
             for (size_t i : KindOf(b->m_tool).fieldParams) {
                 const wxString value = b->GetParam(i);
                 if (!value.empty())
-                    m_names.emplace(Folded(value), true);
+                    m_names.insert(FoldedName(value));
             }
         }
         if (b->m_children)
@@ -153,7 +143,7 @@ void ScriptFindingsCache::CollectNames(const Block* first)
 
 bool ScriptFindingsCache::NamesAField(const wxString& value) const
 {
-    return !value.empty() && m_names.count(Folded(value)) != 0;
+    return !value.empty() && m_names.count(FoldedName(value)) != 0;
 }
 
 void ScriptFindingsCache::CollectEntries(Block* first, bool top, std::vector<Entry>& entries)

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct ScriptFindings {
@@ -80,7 +81,7 @@ private:
     bool FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools, ScriptFindings& findings);
 
     std::unordered_map<const ToolInfo*, ToolKind> m_kinds;
-    std::unordered_map<std::wstring, bool> m_names; // folded values of store-field parameters
+    std::unordered_set<std::wstring> m_names; // folded values of store-field parameters
     bool m_valid = false;
     const ToolInfo* m_tools = nullptr;
     std::vector<Entry> m_key;

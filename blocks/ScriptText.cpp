@@ -4,12 +4,15 @@
 #include "Utf8Text.h"
 
 #include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,9 +59,15 @@ bool ReadScriptText(const wxString& path, wxString& text, int* error)
             *error = code ? code : EIO;
         return false;
     };
-    if (wxDirExists(path))
+    // One look at the path gives the real reason it cannot be read (a
+    // folder on the way that may not be entered is no missing file), and
+    // keeps a pipe or a device from being opened, which could wait forever.
+    wxStructStat st;
+    if (wxStat(path, &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
-    if (!wxFile::Exists(path))
+    if (!S_ISREG(st.st_mode))
         return fail(ENOENT);
     if (!file.Open(path, wxFile::read))
         return fail(file.GetLastError());

@@ -532,9 +532,9 @@ wxString ConditionalExpression(Block* block, bool* counting)
     }
 
     wxString condition;
-    if (cls == CLASS_TEXT && op != wxS("==") && op != wxS("!="))
-        NoteTextComparedInOrder(block); // strequal only tells equal from not equal
     if (cls == CLASS_TEXT) {
+        if (op != wxS("==") && op != wxS("!="))
+            NoteTextComparedInOrder(block); // strequal only tells equal from not equal
         // Escaped like every other text literal, so that a quote or a
         // trailing backslash in the value cannot end the literal early.
         const wxString other = valueIsStringVar ? value : StringLiteral(value);

@@ -20,6 +20,7 @@
 #include "ToolInfo.h"
 
 #include <cstdint>
+#include <string>
 
 // Variant of a typing step that is a flow block's condition (the other
 // variants are TEMPLATE_SYNTAX and TEMPLATE_CONFIG).
@@ -49,6 +50,11 @@ void SettleVariableTypes(Block& root, const ToolInfo& tools, size_t expectedLine
 
 // Forgets the name map built by ResetVariables; lookups scan again.
 void EndVariableLookups();
+
+// A name folded as names are compared without regard to case (towlower of
+// every character), into `key`: the key of maps of names.
+void FoldName(const wxString& name, std::wstring& key);
+std::wstring FoldedName(const wxString& name);
 
 // Told, while it watches a generation pass, what the expansions do with the
 // store fields: which type bits each block's expansions give a field (also

@@ -18,35 +18,6 @@ namespace {
 
 const uint32_t TYPE_BITS = (1u << VTYPE_NUMBER) | (1u << VTYPE_STRING);
 
-// What towlower gives for ASCII, which nearly every name is, in the locale
-// in force; the entry points that fold names (CollectVariables,
-// ResetVariables) fill it first.
-wchar_t asciiFold[128];
-
-void RefreshAsciiFold()
-{
-    for (int c = 0; c < 128; ++c)
-        asciiFold[c] = wchar_t(std::towlower(wint_t(c)));
-}
-
-// The name folded as the case-insensitive comparison of names folds it
-// (towlower of every character), into `key`.
-void FoldInto(const wxString& name, std::wstring& key)
-{
-    key.clear();
-    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it) {
-        const wxUniChar::value_type c = (*it).GetValue();
-        key += c < 128 ? asciiFold[c] : wchar_t(std::towlower(wint_t(c)));
-    }
-}
-
-std::wstring FoldedKey(const wxString& name)
-{
-    std::wstring key;
-    FoldInto(name, key);
-    return key;
-}
-
 // Registry positions by folded name, built by ResetVariables; trusted while
 // the registry keeps its size (else lookups scan).
 std::unordered_map<std::wstring, int> nameIndex;
@@ -233,7 +204,7 @@ void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::w
             const wxString value = b->GetParam(i);
             if (value.empty() || IsNoVariable(value) || IsReservedName(value))
                 continue;
-            if (seen.emplace(FoldedKey(value), int(names.size())).second)
+            if (seen.emplace(FoldedName(value), int(names.size())).second)
                 names.Add(value);
         }
         if (b->m_children && b->m_children->m_next)
@@ -243,12 +214,27 @@ void Collect(const Block* block, wxArrayString& names, std::unordered_map<std::w
 
 } // namespace
 
+void FoldName(const wxString& name, std::wstring& key)
+{
+    key.clear();
+    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it)
+        key += wchar_t(std::towlower(wint_t((*it).GetValue())));
+}
+
+std::wstring FoldedName(const wxString& name)
+{
+    std::wstring key;
+    key.reserve(name.length());
+    FoldName(name, key);
+    return key;
+}
+
 int FindVariable(const wxString& name)
 {
     int found = -1;
     if (indexBuilt && indexedCount == varnames.size()) {
         static std::wstring key; // kept, so that a lookup allocates nothing
-        FoldInto(name, key);
+        FoldName(name, key);
         const auto it = nameIndex.find(key);
         if (it != nameIndex.end()) {
             found = it->second;
@@ -264,7 +250,6 @@ int FindVariable(const wxString& name)
 void ResetVariables(const Block& root)
 {
     varnames.clear();
-    RefreshAsciiFold();
     nameIndex.clear();
     VariableKeys keys;
     Collect(&root, varnames, nameIndex, keys);
@@ -282,10 +267,9 @@ void EndVariableLookups()
 
 void CollectVariables(const Block* block, wxArrayString& names)
 {
-    RefreshAsciiFold();
     std::unordered_map<std::wstring, int> seen;
     for (size_t i = 0; i < names.size(); ++i)
-        seen.emplace(FoldedKey(names[i]), int(i));
+        seen.emplace(FoldedName(names[i]), int(i));
     VariableKeys keys;
     Collect(block, names, seen, keys);
 }

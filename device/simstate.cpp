@@ -169,6 +169,20 @@ std::string parse_entry(const std::string &key, const std::string &value, SimDon
 
 std::string system_error(const char *what) { return std::string(what) + ": " + strerror(errno); }
 
+// Reads the whole file from its start, wherever its offset stands; false
+// with errno set when it cannot be read.
+bool read_all(int fd, std::string &content) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        content.append(buffer, size_t(n));
+        at += n;
+    }
+}
+
 // The folder a path's file lives in, for the store test.
 std::string folder_of(const std::string &path) {
     size_t slash = path.rfind('/');
@@ -399,8 +413,8 @@ bool LoadSimState(const std::string &path, SimDongleState &state, std::string &e
         error = "it is not a plain file";
         return false;
     }
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT) {
             state = SimDongleState();  // a fresh dongle, stored at its first change
             return true;
@@ -409,24 +423,14 @@ bool LoadSimState(const std::string &path, SimDongleState &state, std::string &e
         return false;
     }
     std::string content;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed) {
-        error = "cannot read it";
-        return false;
-    }
-    return ParseSimState(content, state, error);
+    bool read = read_all(fd, content);
+    if (!read) error = system_error("cannot read it");
+    close(fd);
+    return read && ParseSimState(content, state, error);
 }
 
 bool StoreSimState(const std::string &path, const std::string &text, std::string &error) {
     return replace_file(resolve_links(path), text, nullptr, error);
-}
-
-bool CanStoreSimState(const std::string &path, std::string &error) {
-    return can_replace(resolve_links(path), error);
 }
 
 std::shared_ptr<SimStateFile> SimStateFile::Hold(const std::string &path) {
@@ -485,17 +489,9 @@ SimStateFile::~SimStateFile() {
 bool SimStateFile::Load(SimDongleState &state, std::string &error) const {
     if (fd_ < 0) return LoadSimState(path_, state, error);
     std::string content;
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        ssize_t n = pread(fd_, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = system_error("cannot read it");
-            return false;
-        }
-        if (n == 0) break;
-        content.append(buffer, size_t(n));
-        at += n;
+    if (!read_all(fd_, content)) {
+        error = system_error("cannot read it");
+        return false;
     }
     return ParseSimState(content, state, error);
 }

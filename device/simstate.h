@@ -44,10 +44,6 @@ bool ParseSimState(const std::string &text, SimDongleState &state, std::string &
 // cannot be stored.
 bool StoreSimState(const std::string &path, const std::string &text, std::string &error);
 
-// Whether StoreSimState could store a state at `path` now, tried without
-// touching the state file; false with the reason in `error`.
-bool CanStoreSimState(const std::string &path, std::string &error);
-
 // The state file of an open simulated dongle, held against every other
 // program until the last holder lets go: a program that opens the dongle
 // meanwhile waits, so that each sees the changes of the one before and no
@@ -61,9 +57,11 @@ public:
     SimStateFile(const SimStateFile &) = delete;
     SimStateFile &operator=(const SimStateFile &) = delete;
 
-    // As LoadSimState, StoreSimState and CanStoreSimState, on the held file.
+    // As LoadSimState and StoreSimState, on the held file.
     bool Load(SimDongleState &state, std::string &error) const;
     bool Store(const std::string &text, std::string &error);
+    // Whether Store could store a state now, tried without touching the
+    // state file; false with the reason in `error`.
     bool CanStore(std::string &error) const;
 
 private:

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -277,19 +278,36 @@ TEST_F(ScriptFileTest, AnUnreadableFileIsToldFromOneWithoutDesign)
 {
     const wxString plain = dir.File("plain.vsk");
     WriteBytes(plain, "// not a design\r\n");
+    // A pipe is never opened: reading it would wait for a writer.
+    const wxString pipe = dir.File("pipe.vsk");
+    ASSERT_EQ(mkfifo(pipe.utf8_string().c_str(), 0600), 0);
+    // A script in a folder that may not be entered.
+    const wxString locked = dir.File("locked");
+    ASSERT_TRUE(wxMkdir(locked));
+    WriteBytes(locked + "/in.vsk", "// in.vsk\r\n");
+    ASSERT_EQ(chmod(locked.utf8_string().c_str(), 0), 0);
+    const bool superuser = geteuid() == 0; // permissions do not bind the superuser
     const struct {
         wxString path;
         int error;
+        bool permission;
     } cases[] = {
-        {dir.File("missing.vsk"), ENOENT},
-        {dir.path, EISDIR},
-        {plain, 0},
+        {dir.File("missing.vsk"), ENOENT, false},
+        {dir.path, EISDIR, false},
+        {plain, 0, false},
+        {pipe, ENOENT, false},
+        {plain + "/x.vsk", ENOTDIR, false},
+        {dir.File(wxString('x', 300) + ".vsk"), ENAMETOOLONG, false},
+        {locked + "/in.vsk", EACCES, true},
     };
     for (const auto& c : cases) {
+        if (c.permission && superuser)
+            continue;
         int error = -1;
         EXPECT_EQ(ReadScript(c.path, nullptr, &error), "") << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
+    chmod(locked.utf8_string().c_str(), 0700);
 }
 
 TEST_F(ScriptFileTest, OnlyWellFormedUtf8ReadsAsUtf8)

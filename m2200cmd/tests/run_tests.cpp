@@ -44,17 +44,6 @@ std::string slurp(const fs::path &path) {
     return text.str();
 }
 
-// Upper-case hex digits, as the state file holds a script.
-std::string Hex(const std::vector<uint8_t> &bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (uint8_t b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 0xF];
-    }
-    return text;
-}
-
 std::string pin_pair(const char *text, int serial) {
     return std::string(text) + ":" + std::to_string(calc_pin(serial));
 }
@@ -428,10 +417,12 @@ TEST_F(M2200cmdTest, APlantedTemporaryLinkIsNeverWrittenThrough) {
 // Programs run side by side, each changing a part of the dongle: every
 // state they leave is whole, and every change is in it.
 TEST_F(M2200cmdTest, RunsSideBySideKeepEveryChange) {
-    const std::string kShort = Hex(ZkvImage(24, 24));
-    const std::string kLong = Hex(ZkvImage(1000, 1000));
-    WriteFile("short.zkv", ZkvImage(24, 24));
-    WriteFile("long.zkv", ZkvImage(1000, 1000));
+    const std::vector<uint8_t> kShort = ZkvImage(24, 24);
+    const std::vector<uint8_t> kLong = ZkvImage(1000, 1000);
+    const std::vector<uint16_t> kOneLink = {12, 0, 0, 0, 0, 0};
+    const std::vector<uint16_t> kSixLinks = {1, 2, 3, 4, 5, 6};
+    WriteFile("short.zkv", kShort);
+    WriteFile("long.zkv", kLong);
     const std::string one = "-switches=" + pin_pair("P12", 12);
     std::string six = "-switches=";
     for (int serial = 1; serial <= 6; ++serial)
@@ -451,11 +442,10 @@ TEST_F(M2200cmdTest, RunsSideBySideKeepEveryChange) {
         SimDongleState state;
         std::string error;
         ASSERT_TRUE(LoadSimState(state_path_, state, error)) << error;
-        auto stored = ReadState();
-        EXPECT_TRUE(stored["script"] == kShort || stored["script"] == kLong) << stored["script"];
-        EXPECT_EQ(stored["active"], "1");
-        EXPECT_TRUE(stored["links"] == "12,0,0,0,0,0" || stored["links"] == "1,2,3,4,5,6")
-            << stored["links"];
+        EXPECT_TRUE(state.script == kShort || state.script == kLong) << state.script.size() << " bytes";
+        EXPECT_TRUE(state.active);
+        const std::vector<uint16_t> links(state.links, state.links + 6);
+        EXPECT_TRUE(links == kOneLink || links == kSixLinks) << state.Text();
         for (size_t i = 0; i < results.size(); ++i) {
             SCOPED_TRACE("run " + std::to_string(i));
             // A relink may find the other relink's buttons when it reads back.

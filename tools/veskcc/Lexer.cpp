@@ -41,6 +41,8 @@ std::string CharacterText(const std::string& line, size_t pos)
 
 } // namespace
 
+bool IsNameCharacter(char c) { return IsLetter(c) || IsDigit(c); }
+
 std::string LowerName(const std::string& name)
 {
     std::string lower = name;
@@ -94,7 +96,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
         Token token;
         token.begin = i;
         if (IsLetter(c)) {
-            while (i < line.size() && (IsLetter(line[i]) || IsDigit(line[i])))
+            while (i < line.size() && IsNameCharacter(line[i]))
                 ++i;
             token.kind = Token::Name;
             token.text = line.substr(token.begin, i - token.begin);
@@ -104,7 +106,7 @@ bool LexLine(const std::string& line, int lineNumber, std::vector<Token>& tokens
                 ++i;
             if (i < line.size() && IsLetter(line[i])) {
                 size_t end = i;
-                while (end < line.size() && (IsLetter(line[end]) || IsDigit(line[end])))
+                while (end < line.size() && IsNameCharacter(line[end]))
                     ++end;
                 diagnostics.Error(lineNumber, DIAG_MALFORMED_VALUE,
                                   "'" + line.substr(token.begin, end - token.begin) +

@@ -26,6 +26,9 @@ struct Token {
     std::string Describe() const;
 };
 
+// A letter, digit or underscore: a character that continues a name.
+bool IsNameCharacter(char c);
+
 // ASCII lower case, the form in which names are compared.
 std::string LowerName(const std::string& name);
 

@@ -273,10 +273,7 @@ bool RawLineStartsWithIf(const std::string& line)
     const size_t after = first + 2;
     if (after == line.size())
         return true;
-    const char c = line[after];
-    const bool continuesName = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                               c == '_';
-    return !continuesName;
+    return !IsNameCharacter(line[after]);
 }
 
 // A statement line that is not a declaration, an event header, 'else' or

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -209,11 +207,8 @@ TEST_F(VeskccRunTest, CommandLineForms)
 TEST_F(VeskccRunTest, AModelThatIsAPathIsRefused)
 {
     // A description beside the script, outside the target folder.
-    std::ifstream shipped(std::string(std::getenv("M2200_SOURCE_DIR")) + "/target/M2255.vtd",
-                          std::ios::binary);
-    std::ostringstream bytes;
-    bytes << shipped.rdbuf();
-    WriteFileBytes(folder.File("planted.vtd"), bytes.str());
+    WriteFileBytes(folder.File("planted.vtd"),
+                   ReadFileBytes(std::string(std::getenv("M2200_SOURCE_DIR")) + "/target/M2255.vtd"));
     WriteFileBytes(folder.File("s.vsk"), "event boot() {\n}\n");
     for (const std::string& model :
          std::vector<std::string>{ folder.File("planted"), "../target/M2255", "..", "sub\\M2255" }) {

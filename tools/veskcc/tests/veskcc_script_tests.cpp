@@ -3,6 +3,7 @@
 // cases that a text file cannot hold, each compiled by veskcc as a process
 // and held to what its header expects: the diagnostics as the designer reads
 // them, a clean compile, or the calls its event function makes when run.
+#include "CompilerOptions.h"
 #include "m2200device.h"
 #include "script_cases.h"
 #include "veskcc_process.h"
@@ -89,7 +90,7 @@ std::vector<ScriptCase> CodeCases()
 std::vector<std::string> ArgsOf(const ScriptCase& c)
 {
     if (c.kind == ScriptCase::Run)
-        return { "-tM2255", "-oout.zkv", "s.vsk" };
+        return { std::string(VeskccTargetOption) + "M2255", std::string(VeskccOutputOption) + "out.zkv", "s.vsk" };
     return DesignerArgs("s.vsk");
 }
 
