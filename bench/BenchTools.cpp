@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 double SecondsSince(BenchClock::time_point start)
@@ -28,4 +29,11 @@ std::string ProgramFolder()
     const std::string exe(path, size_t(n));
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+long PeakKilobytes()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }

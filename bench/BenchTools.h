@@ -1,5 +1,5 @@
-// Small helpers shared by the benchmark programs: a clock, medians and the
-// folder the program runs from.
+// Small helpers shared by the benchmark programs: a clock, medians, the
+// folder the program runs from and the process's peak memory.
 #pragma once
 
 #include <chrono>
@@ -16,3 +16,7 @@ double Median(std::vector<double> values);
 
 // The folder holding the running program.
 std::string ProgramFolder();
+
+// The most memory this process has held at once (its peak resident set),
+// in kilobytes.
+long PeakKilobytes();

@@ -3,7 +3,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_designer [runs] [--commands]
 //
-// With --commands only the commands are timed.
+// With --commands (before or after the runs) only the commands are timed.
 //
 // Opening: this program starts itself once per design and run, as the
 // designer starts: its settings name the script, the main window reopens it,
@@ -20,11 +20,13 @@
 // parameter grid). A command changes as much at both sizes (the push
 // excepted, which changes four times as many blocks), so its time at 20,000
 // blocks is printed beside that at 5,000 with their ratio.
+#include "BenchDesigns.h"
 #include "BenchTools.h"
 
 #include "ZDApp.h"
 #include "ZDFrame.h"
 
+#include "Script.h"
 #include "ToolInfo.h"
 #include "WorksheetLayout.h"
 
@@ -39,7 +41,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -54,39 +55,15 @@ namespace {
 
 // --- Designs -------------------------------------------------------------
 
-wxString Line(const wxString& category, const wxString& key, int x, int y, int children,
-              const wxString& values = wxString())
-{
-    wxString line = wxString::Format("%d\t%d %d\t%d", ToolId(category, key), x, y, children);
-    if (!values.empty())
-        line << "\t" << values;
-    return line + "\n";
-}
-
-// One press event holding `count` blocks: waits, and with `plays` every
-// twelfth a play block on channel 1 or 2.
-wxString FlatDesign(int count, bool plays = false)
-{
-    wxString design = count ? Line("event", "press", 40, 40, count, "1") : wxString();
-    for (int i = 0; i < count; ++i) {
-        if (plays && i % 12 == 0)
-            design += Line("action", "play", 8, 26, 0,
-                           wxString::Format("t%d.mp3\t%d\t%d", i, 1 + i / 12 % 2, 30 + i % 40));
-        else
-            design += Line("action", "wait", 8, 26, 0, wxString::Format("%d", 100 + i % 50));
-    }
-    return design;
-}
-
 // `events` events, each holding loops nested `depth` deep with a wait in each.
 wxString NestedDesign(int events, int depth)
 {
     wxString design;
     for (int e = 0; e < events; ++e) {
-        design += Line("event", "press", 40 + e * 40, 40, 1, wxString::Format("%d", e % 6 + 1));
+        design += BlockLine("event", "press", 40 + e * 40, 40, 1, wxString::Format("%d", e % 6 + 1));
         for (int d = 0; d < depth; ++d) {
-            design += Line("flow", "loop", 8, 26, d + 1 < depth ? 2 : 1, "i\t1\t3");
-            design += Line("action", "wait", 8, 26, 0, "500");
+            design += BlockLine("flow", "loop", 8, 26, d + 1 < depth ? 2 : 1, "i\t1\t3");
+            design += BlockLine("action", "wait", 8, 26, 0, "500");
         }
     }
     return design;
@@ -103,14 +80,13 @@ bool WriteText(const wxString& path, const wxString& text)
     return file.IsOpened() && file.Write(text, wxConvUTF8) && file.Close();
 }
 
-// A script file as the designer reads it: a header, and the design block.
+// The design as a script file that the designer opens again (the script
+// above its design block is that of an empty worksheet: opening reads only
+// the design).
 bool WriteScriptFile(const wxString& path, const wxString& design)
 {
-    wxString text = "// " + wxFileName(path).GetFullName() + "\r\n//\r\n\r\n//-Begin [M2255]\r\n";
-    for (const wxString& line : wxSplit(design, '\n'))
-        if (!line.empty())
-            text += "//- " + line + "\r\n";
-    return WriteText(path, text + "//-End\r\n");
+    Block root;
+    return WriteScript(path, "M2255", root, ToolInfo(), design, wxString());
 }
 
 // The settings of a designer that reopens `script`.
@@ -120,16 +96,6 @@ bool WriteSettings(const wxString& folder, const wxString& script)
 }
 
 // --- The designer in this process ---------------------------------------
-
-long PeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
 
 // Handles events until the worksheet has painted once more.
 void WaitForPaint(ZDFrame* frame)
@@ -164,7 +130,8 @@ ZDFrame* StartDesigner(int argc, char** argv, const wxString& userFolder)
     return frame;
 }
 
-// Child: starts as the designer does and says when the worksheet painted.
+// Child: starts as the designer does and says when the worksheet painted,
+// with its peak memory and whether the worksheet holds blocks.
 int RunOpenChild(char** argv)
 {
     const wxString userFolder = wxString::FromUTF8(argv[2]);
@@ -182,6 +149,7 @@ int RunOpenChild(char** argv)
 struct OpenRun {
     double seconds = -1;
     long kilobytes = 0;
+    bool reopened = false; // the worksheet held blocks when it was drawn
 };
 
 OpenRun TimeOpen(const std::string& userFolder)
@@ -210,6 +178,7 @@ OpenRun TimeOpen(const std::string& userFolder)
         if (out && std::fgets(line, sizeof line, out) && std::sscanf(line, "drawn %ld %d", &kb, &shown) == 2) {
             run.seconds = SecondsSince(start);
             run.kilobytes = kb;
+            run.reopened = shown != 0;
         }
         if (out)
             std::fclose(out);
@@ -440,10 +409,20 @@ int main(int argc, char** argv)
 {
     if (argc > 2 && std::strcmp(argv[1], "--open-child") == 0)
         return RunOpenChild(argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    const bool commandsOnly = argc > 2 && std::strcmp(argv[2], "--commands") == 0;
-    if (runs < 1 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs]\n");
+    // The number of runs and --commands, in either order.
+    int runs = 5;
+    bool commandsOnly = false, understood = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--commands") == 0) {
+            commandsOnly = true;
+            continue;
+        }
+        char* end = nullptr;
+        runs = int(std::strtol(argv[i], &end, 10));
+        understood = understood && end != argv[i] && *end == '\0';
+    }
+    if (!understood || runs < 1 || !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs] [--commands]\n");
         return 2;
     }
 
@@ -477,6 +456,11 @@ int main(int argc, char** argv)
             const OpenRun run = TimeOpen(folder);
             if (run.seconds < 0) {
                 std::fprintf(stderr, "%s: the designer did not draw\n", cases[i].label);
+                return 1;
+            }
+            // A design that did not come back would time an empty worksheet.
+            if (!cases[i].design.empty() && !run.reopened) {
+                std::fprintf(stderr, "%s: the designer did not reopen the script\n", cases[i].label);
                 return 1;
             }
             times[i].push_back(run.seconds);

@@ -11,12 +11,12 @@
 // saving the script as the command does, then starting veskcc with the
 // command's arguments and m2200cmd on the compiled file, each waited for
 // (posix_spawn, outputs to /dev/null), as a user would in a shell. Medians
-// of the runs, taken in turns.
+// of the runs (15 by default), taken in turns.
+#include "BenchDesigns.h"
 #include "BenchTools.h"
 
 #include "CompilerOptions.h"
 #include "OutsidePrograms.h"
-#include "ToolInfo.h"
 #include "ZDApp.h"
 #include "ZDFrame.h"
 
@@ -34,7 +34,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,27 +44,6 @@ namespace {
 wxString Join(const wxString& folder, const wxString& name)
 {
     return wxFileName(folder, name).GetFullPath();
-}
-
-// One block line of the design text.
-wxString BlockLine(const wxString& category, const wxString& key, int x, int y, int children,
-                   const wxString& value)
-{
-    return wxString::Format("%d\t%d %d\t%d\t%s\n", ToolId(category, key), x, y, children, value);
-}
-
-// Press events for buttons 1 to `events`, side by side, each holding waits
-// of 500 ms up to `blocks` blocks in all.
-wxString Design(int events, int blocks)
-{
-    wxString text;
-    for (int e = 0; e < events; ++e) {
-        const int waits = blocks / events - 1;
-        text += BlockLine("event", "press", 20 + 320 * e, 20, waits, wxString::Format("%d", e + 1));
-        for (int i = 0; i < waits; ++i)
-            text += BlockLine("action", "wait", 8, 26, 0, "500");
-    }
-    return text;
 }
 
 // Starts the program with its outputs thrown away and waits for it; false
@@ -88,20 +66,12 @@ bool RunByHand(const std::vector<std::string>& argv)
            WEXITSTATUS(status) == 0;
 }
 
-long MaxResidentMb()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 class BenchApp : public ZDApp {
 public:
     bool OnInit() override
     {
         // As in the designer: the toolkit's failed assertions do nothing.
         wxSetAssertHandler(nullptr);
-        runs_ = 15;
         if (argc > 1)
             runs_ = std::max(1, std::atoi(argv[1].mb_str()));
         return true;
@@ -146,7 +116,8 @@ private:
     {
         ZDFrame* frame = new ZDFrame(nullptr);
         frame->Show();
-        frame->UnSerializeAll(Design(blocks ? 1 : 0, blocks), false);
+        // The event and the blocks it holds make `blocks` in all.
+        frame->UnSerializeAll(FlatDesign(blocks ? blocks - 1 : 0), false);
         frame->script_path = Join(root, "bench.vsk");
         frame->Update();
         Yield(true);
@@ -177,7 +148,7 @@ private:
         const double measure = Median(exports) * 1000, floor = Median(floors) * 1000;
         std::printf("%-36s %8.1f ms %7.1f ms %6.2fx %5ld MB%s\n",
                     blocks ? (std::to_string(blocks) + " blocks").c_str() : "empty design", measure, floor, measure / floor,
-                    MaxResidentMb(), ok ? "" : "  (a run failed)");
+                    PeakKilobytes() / 1024, ok ? "" : "  (a run failed)");
         std::fflush(stdout);
         frame->modified = false;
         frame->Destroy();
@@ -185,7 +156,7 @@ private:
         return ok;
     }
 
-    int runs_ = 15;
+    int runs_ = 15; // unless the command line gives the number
 };
 
 } // namespace

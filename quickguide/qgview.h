@@ -129,6 +129,10 @@ private:
     // Carries on what a paragraph that lies off screen would leave to the
     // ones below it (a table's columns and row count) without laying it out.
     void PassOver(PagePass& pass, const QG_PARAGRAPH* paragraph, int index);
+    // The table state after a paragraph that is laid out, on screen or
+    // passed over: a table row starts a table unless one is going on, and
+    // counts when it is a data row; any other paragraph ends the table.
+    void FollowTable(PagePass& pass, const QG_PARAGRAPH* paragraph, int index);
     void StartTable(PagePass& pass, const QG_PARAGRAPH* firstRow, int index);
     // Ends the line; an active link's part that reaches `drawnRight` gets
     // its hot spot.

@@ -338,9 +338,8 @@ void wxQuickGuide::LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* p, int in
         }
     }
 
+    FollowTable(pass, p, index);
     if (p->type == QPAR_TABLE) {
-        if (!pass.inTable)
-            StartTable(pass, p, index);
         para.table = true;
         para.cell = 0;
         para.x = pass.columns[0];
@@ -348,11 +347,8 @@ void wxQuickGuide::LayoutParagraph(PagePass& pass, const QG_PARAGRAPH* p, int in
             para.kind = QINFO_TABLEHEAD;
             para.font = font(F_BOLD);
         } else {
-            ++pass.dataRows;
             para.kind = pass.dataRows % 2 == 0 ? QINFO_TABLEROWALT : QINFO_TABLEROW;
         }
-    } else {
-        pass.inTable = false;
     }
 
     if (p->type == QPAR_CODE) {
@@ -410,16 +406,16 @@ void wxQuickGuide::PassOver(PagePass& pass, const QG_PARAGRAPH* p, int index)
 {
     // Only a paragraph that would be laid out changes the table state; a
     // hidden one between two rows leaves the table going on.
-    auto laidOut = [&] {
-        return qgdoc_paragraph_visible(p, contextMask) && qgdoc_paragraph_codes_valid(p);
-    };
+    if (qgdoc_paragraph_visible(p, contextMask) && qgdoc_paragraph_codes_valid(p))
+        FollowTable(pass, p, index);
+}
+
+void wxQuickGuide::FollowTable(PagePass& pass, const QG_PARAGRAPH* p, int index)
+{
     if (p->type != QPAR_TABLE) {
-        if (pass.inTable && laidOut())
-            pass.inTable = false;
+        pass.inTable = false;
         return;
     }
-    if (!laidOut())
-        return;
     if (!pass.inTable)
         StartTable(pass, p, index);
     if (p->param != 1)

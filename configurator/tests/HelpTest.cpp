@@ -222,9 +222,6 @@ TEST_F(HelpButton, ShowHelpTurnsToTheTopicAskedFor)
     EXPECT_EQ(qg_GetTopic(), 2);
 }
 
-// Pictures for people to look at (build/screenshots): the help window
-// beside the main window as it opens, then each page whole in a taller
-// window.
 // The help window's split button comes with its XML-resource handler,
 // whose class information the program registers at start-up.
 TEST(ConfiguratorProgram, RegistersTheSplitButtonResourceHandler)
@@ -232,6 +229,9 @@ TEST(ConfiguratorProgram, RegistersTheSplitButtonResourceHandler)
     EXPECT_TRUE(SplitButtonHandlerRegistered());
 }
 
+// Pictures for people to look at (build/screenshots): the help window
+// beside the main window as it opens, then each page whole in a taller
+// window.
 TEST_F(HelpButton, PagesForLooking)
 {
     frame->RefreshDevice();

@@ -73,6 +73,14 @@ template <class T> T* FindChild(wxWindow* window)
     return nullptr;
 }
 
+// The picture a block's face shows, which blocks showing the same share;
+// null when the block has no drawn face.
+inline const FaceArt* FaceArtOf(const Block* block)
+{
+    const auto* face = dynamic_cast<const BlockFace*>(block->m_bitmap.get());
+    return face ? &face->Art() : nullptr;
+}
+
 // Appends the labels of the window's static texts, depth first, to `text`,
 // one a line.
 void CollectTexts(wxWindow* window, wxString& text);

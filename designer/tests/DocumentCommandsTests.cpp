@@ -354,10 +354,8 @@ TEST_F(OpenCommand, BlocksNestedTooDeepAreLeftOutAndSaid)
 {
     // A press event holding loops nested two levels deeper than a script
     // file is read, then a top-level block of a tool the target lacks.
-    const int press = ToolId("event", "press"), loop = ToolId("flow", "loop");
-    wxString design = wxString::Format("%d\t40 30\t1\t1\n", press);
-    for (int level = 2; level <= DESIGN_MAX_NESTING + 2; ++level)
-        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 2 ? 1 : 0);
+    const wxString design = wxString::Format("%d\t40 30\t1\t1\n", ToolId("event", "press")) +
+                            NestedLoops(DESIGN_MAX_NESTING + 2);
     const wxString deep = JoinPath(folder, "deep.vsk"), mixed = JoinPath(folder, "mixed.vsk");
     WriteScriptByHand(deep, "M2255", "", design);
     WriteScriptByHand(mixed, "M2255", "", design + "99\t300 30\t0\n");

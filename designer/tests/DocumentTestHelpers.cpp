@@ -78,6 +78,15 @@ void WriteScriptByHand(const wxString& path, const wxString& model,
     WriteBytes(path, text.utf8_string());
 }
 
+wxString NestedLoops(int levels)
+{
+    const int loop = ToolId("flow", "loop");
+    wxString lines;
+    for (int level = 2; level <= levels; ++level)
+        lines += wxString::Format("%d\t8 26\t%d\n", loop, level < levels ? 1 : 0);
+    return lines;
+}
+
 wxString NestedM2255Design()
 {
     const int press = ToolId("event", "press"), boot = ToolId("event", "boot");

@@ -68,6 +68,12 @@ void WriteScriptByHand(const wxString& path, const wxString& model,
 // worksheet's layout puts them, so loading it moves nothing.
 wxString NestedM2255Design();
 
+// Loops of the shipped M2255 target, each holding the next, from nesting
+// level 2 down to `levels` (the last one empty): the lines below a block
+// line that holds one child. Deeper than a script file is read with
+// `levels` past DESIGN_MAX_NESTING.
+wxString NestedLoops(int levels);
+
 // The main window on the shipped M2255 target, started without a script.
 class DocumentTest : public DesignerFixture {
 protected:

@@ -4,6 +4,7 @@
 #include "DocumentTestHelpers.h"
 
 #include "Folders.h"
+#include "WindowWaits.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/app.h>
@@ -215,8 +216,7 @@ TEST_F(SaveDropDown, SaveAsWhileSaveIsGreyed)
     wxTEST_DIALOG(
         {
             sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
-            for (int i = 0; i < 4; ++i)
-                wxYield();
+            YieldUntil([&seen] { return seen.shown > 0; });
         },
         ExpectFileDialog(wxString(), &seen));
     EXPECT_EQ(seen.shown, 1);

@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/filefn.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -69,6 +70,35 @@ protected:
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(frame);
         frame->ProcessWindowEvent(command);
+    }
+    // Walks from the last of the states back to the first, one more Undo
+    // there changing nothing, and forward to the last again; `step` gives
+    // Undo or Redo (wxID_UNDO, wxID_REDO) as the test does. Each Undo shows
+    // the state before the shown one, each Redo the one after, and the Undo
+    // and Redo tools are enabled exactly while a press changes the sheet.
+    // `afterUndo` checks more after each Undo, told whether it changed the
+    // sheet.
+    void WalkUndoAndRedo(const std::vector<wxString>& states, const std::function<void(int id)>& step,
+                         const std::function<void(bool changed)>& afterUndo = {})
+    {
+        const size_t last = states.size() - 1;
+        for (size_t i = last; i > 0; --i) {
+            EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
+            step(wxID_UNDO);
+            EXPECT_EQ(Design(), states[i - 1]) << "undo to state " << i - 1;
+            if (afterUndo)
+                afterUndo(true);
+        }
+        EXPECT_EQ(ToolStates(frame).substr(1), "01");
+        step(wxID_UNDO);
+        EXPECT_EQ(Design(), states[0]);
+        if (afterUndo)
+            afterUndo(false);
+        for (size_t i = 1; i <= last; ++i) {
+            step(wxID_REDO);
+            EXPECT_EQ(Design(), states[i]) << "redo to state " << i;
+        }
+        EXPECT_EQ(ToolStates(frame).substr(1), "10");
     }
 };
 
@@ -207,25 +237,11 @@ TEST_F(DocumentEndToEnd, UndoAndRedoWalkThroughEveryKindOfChange)
     ASSERT_EQ(release->GetParam(0), "4");
     commit(nullptr);
 
-    const size_t last = states.size() - 1;
     ASSERT_EQ(frame->undolist.size(), states.size());
-    // Each Undo shows the state before the shown one, each Redo the one
-    // after; the tools are enabled exactly while a press changes the sheet.
-    for (size_t i = last; i > 0; --i) {
-        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
-        Command(wxID_UNDO);
-        EXPECT_EQ(Design(), states[i - 1]) << "undo to state " << i - 1;
-        EXPECT_EQ(StatusText(), "Recent action undone");
-    }
-    EXPECT_EQ(ToolStates(frame).substr(1), "01");
-    Command(wxID_UNDO);
-    EXPECT_EQ(Design(), states[0]);
-    EXPECT_EQ(StatusText(), "");
-    for (size_t i = 1; i <= last; ++i) {
-        Command(wxID_REDO);
-        EXPECT_EQ(Design(), states[i]) << "redo to state " << i;
-    }
-    EXPECT_EQ(ToolStates(frame).substr(1), "10");
+    // An Undo that changed nothing says nothing.
+    WalkUndoAndRedo(states, [this](int id) { Command(id); }, [this](bool changed) {
+        EXPECT_EQ(StatusText(), changed ? "Recent action undone" : "");
+    });
     EXPECT_EQ(frame->undo_index, int(frame->undolist.size()));
     // What the sheet shows is the tree as it was before the walk.
     Screenshot("e2e-after-redo");
@@ -254,24 +270,10 @@ TEST_F(DocumentEndToEnd, CtrlZTakesBackEditsAndDeletionsNotYetRecorded)
     ASSERT_TRUE(Children(press).empty());
     states.push_back(Design());
 
-    auto key = [this](int modifiersKey) {
-        sim.Char(modifiersKey, wxMOD_CONTROL);
+    WalkUndoAndRedo(states, [this](int id) {
+        sim.Char(id == wxID_UNDO ? 'z' : 'y', wxMOD_CONTROL);
         Settle();
-    };
-    const size_t last = states.size() - 1;
-    for (size_t i = last; i > 0; --i) {
-        EXPECT_EQ(ToolStates(frame).substr(1), i == last ? "10" : "11") << "at state " << i;
-        key('z');
-        EXPECT_EQ(Design(), states[i - 1]) << "Ctrl+Z to state " << i - 1;
-    }
-    EXPECT_EQ(ToolStates(frame).substr(1), "01");
-    key('z');
-    EXPECT_EQ(Design(), states[0]);
-    for (size_t i = 1; i <= last; ++i) {
-        key('y');
-        EXPECT_EQ(Design(), states[i]) << "Ctrl+Y to state " << i;
-    }
-    EXPECT_EQ(ToolStates(frame).substr(1), "10");
+    });
 }
 
 } // namespace

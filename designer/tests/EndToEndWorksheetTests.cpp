@@ -144,7 +144,11 @@ TEST_F(SheetEndToEnd, AQuickClickOnAFieldGetsNoTipOverItsEditor)
     Block* wait = Children(TopLevel()[0])[0];
     bool tipSeen = false;
     ASSERT_TRUE(EditField(wait, 0, [&](wxDialog*) {
-        // Longer than the tip's delay.
+        // The pending tip went with the click: none is shown and none is
+        // left to come.
+        EXPECT_EQ(frame->TipDelay, 0);
+        EXPECT_EQ(frame->TipWindow, nullptr);
+        // And none comes up in longer than the tip's delay.
         tipSeen = WaitFor([this] { return frame->TipWindow != nullptr; }, 1200);
         Screenshot("quick-click-editor");
         sim.Char('a', wxMOD_CONTROL);

@@ -129,22 +129,24 @@ TEST_F(OutsideProgramRuns, AProgramEndedByASignalCountsAsStarted)
 
 // The caller's busy notice goes up just before the designer's events are
 // first handled while a program runs, once; a program that ends at once
-// never calls it and handles no event.
+// never calls it and handles no event. The quick program is the system's
+// own, which ends at once even on a busy machine (the stand-in is slowed
+// down by the sanitizers).
 TEST_F(OutsideProgramRuns, TheNoticeHookRunsOnceBeforeTheFirstEventsOfASlowProgram)
 {
     InstallFakeProgram("tool");
-    const wxArrayString argv(1, JoinPath(exeFolder, "tool"));
+    wxSetEnv("FAKE_PROGRAM_SLEEP_MS", "600");
     const struct {
-        const char* sleepMs;
+        wxString program;
         int hooks;
         bool timerFired;
     } cases[] = {
-        {"0", 0, false},
-        {"600", 1, true},
+        {"/bin/true", 0, false},
+        {JoinPath(exeFolder, "tool"), 1, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.sleepMs);
-        wxSetEnv("FAKE_PROGRAM_SLEEP_MS", c.sleepMs);
+        SCOPED_TRACE(c.program);
+        const wxArrayString argv(1, c.program);
         int hooks = 0;
         bool timerFired = false, hookBeforeTimer = true;
         wxTimer timer;

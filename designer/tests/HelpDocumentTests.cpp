@@ -183,8 +183,7 @@ TEST(DesignerHelpDocument, ExportErrorsQuoteTheDesignersWarnings)
         warnings.push_back(DiagnosticWarningText(number, wxString()));
     warnings.push_back(DiagnosticWarningText(99, wxString()).BeforeFirst(' '));
     for (const wxString& warning : warnings)
-        for (const wxString& line : wxStringTokenize(warning, "\n"))
-            EXPECT_NE(text.find(line.utf8_string()), std::string::npos) << line;
+        EXPECT_EQ(Unquoted(text, warning), std::vector<std::string>()) << warning;
 
     // Warnings that name what they are about.
     const wxString name = "Level";

@@ -387,8 +387,8 @@ TEST_F(ParameterGrid, APushRedrawsOnlyTheFacesOfChangedBlocks)
     EXPECT_EQ(already->m_bitmap.get(), untouched[1]);
     EXPECT_NE(same->m_bitmap.get(), before);
     // The changed face shows what a block of those values shows.
-    EXPECT_EQ(&static_cast<const BlockFace*>(same->m_bitmap.get())->Art(),
-              &static_cast<const BlockFace*>(already->m_bitmap.get())->Art());
+    ASSERT_NE(FaceArtOf(same), nullptr);
+    EXPECT_EQ(FaceArtOf(same), FaceArtOf(already));
 }
 
 // An in-place edit refills the grid; the change still counts as made since

@@ -6,6 +6,8 @@
 #include "Images.h"
 #include "ZDPropertiesAudio.h"
 
+#include "WindowWaits.h"
+
 #include <wx/filefn.h>
 #include <wx/uiaction.h>
 
@@ -296,26 +298,31 @@ TEST_F(ProjectDialog, ATypedPathIsAddedOnlyByEnterOnAnExistingFile)
     wxYield();
     ASSERT_EQ(wxWindow::FindFocus(), text);
     wxUIActionSimulator sim;
-    auto settle = [] {
-        for (int i = 0; i < 4; ++i)
-            wxYield();
+    // A key's release reaches the field after its press was handled: once
+    // it has come, so has all that the key did.
+    int released = 0;
+    text->Bind(wxEVT_KEY_UP, [&released](wxKeyEvent& event) {
+        ++released;
+        event.Skip();
+    });
+    auto press = [&](int key) {
+        const int before = released;
+        sim.Char(key);
+        return YieldUntil([&] { return released > before; });
     };
 
     sim.Text((track + "x").utf8_str());
-    settle();
+    YieldUntil([&] { return text->GetValue() == track + "x"; });
     EXPECT_EQ(text->GetValue(), track + "x");
     EXPECT_EQ(Rows(dialog), before);
-    sim.Char(WXK_RETURN); // no such file
-    settle();
+    ASSERT_TRUE(press(WXK_RETURN)); // no such file
     EXPECT_EQ(Rows(dialog), before);
     EXPECT_TRUE(dialog->IsShown());
 
-    sim.Char(WXK_BACK);
-    settle();
+    ASSERT_TRUE(press(WXK_BACK));
     EXPECT_EQ(text->GetValue(), track);
     EXPECT_EQ(Rows(dialog), before);
-    sim.Char(WXK_RETURN);
-    settle();
+    ASSERT_TRUE(press(WXK_RETURN));
     wxArrayString after = before;
     after.Add(track);
     EXPECT_EQ(Rows(dialog), after);

@@ -1,6 +1,7 @@
 // Start-up of the main window: the target choice, stored settings, the
 // reopened script, and what closing writes.
 #include "DesignerFixture.h"
+#include "DocumentTestHelpers.h"
 
 #include "DesignText.h"
 #include "FileMessages.h"
@@ -425,7 +426,6 @@ protected:
         path = JoinPath(root, "demo.vsk");
     }
 
-    // Writes a script with one block of the newest tool at (30, 40).
     // Writes the design as the script the settings name and starts the
     // designer on it.
     void ReopenDesign(const wxString& design)
@@ -437,6 +437,7 @@ protected:
         EXPECT_NO_DIALOG(CreateFrame());
     }
 
+    // Writes a script with one block of the newest tool at (30, 40).
     void WriteDemoScript(const wxString& model, const wxString& description)
     {
         EXPECT_NO_DIALOG(CreateFrame());
@@ -565,11 +566,7 @@ TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
     WriteDemoScript("M2255", "x");
     // The same script, its one block now holding loops nested deeper than
     // a script file is read.
-    const int loop = ToolId("flow", "loop");
-    wxString design = wxString::Format("%d\t30 40\t1\n", toolId);
-    for (int level = 2; level <= DESIGN_MAX_NESTING + 3; ++level)
-        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 3 ? 1 : 0);
-    ReopenDesign(design);
+    ReopenDesign(wxString::Format("%d\t30 40\t1\n", toolId) + NestedLoops(DESIGN_MAX_NESTING + 3));
     EXPECT_EQ(frame->script_path, path);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               "3 blocks nested more than 100 levels deep were left out; saving removes them.");
@@ -582,11 +579,8 @@ TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
     WriteDemoScript("M2255", "x");
     // The script's block, then two top-level blocks of a tool the target
     // lacks, the second holding loops nested deeper than a file is read.
-    const int loop = ToolId("flow", "loop");
-    wxString design = wxString::Format("%d\t30 40\t0\n99\t200 40\t0\n99\t400 40\t1\n", toolId);
-    for (int level = 2; level <= DESIGN_MAX_NESTING + 1; ++level)
-        design += wxString::Format("%d\t8 26\t%d\n", loop, level < DESIGN_MAX_NESTING + 1 ? 1 : 0);
-    ReopenDesign(design);
+    ReopenDesign(wxString::Format("%d\t30 40\t0\n99\t200 40\t0\n99\t400 40\t1\n", toolId) +
+                 NestedLoops(DESIGN_MAX_NESTING + 1));
     EXPECT_EQ(frame->script_path, path);
     ASSERT_NE(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->Root.m_next->m_next, nullptr);

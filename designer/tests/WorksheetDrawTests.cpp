@@ -583,13 +583,13 @@ TEST_F(FacePieces, SameFacesArePaintedOnce)
     const ToolInfo* wait = Tool("action", "wait");
     Load(Event(3, [&](int i) { return Line(wait, 0, 0, 0, {i == 2 ? "8" : "4"}); }));
     const std::vector<Block*> chain = Children(TopLevel()[0]);
-    const auto art = [](const Block* b) { return &static_cast<const BlockFace*>(b->m_bitmap.get())->Art(); };
     // The first and third are of the same shade, the second of the other.
-    EXPECT_NE(art(chain[0]), art(chain[1]));
-    EXPECT_NE(art(chain[0]), art(chain[2]));
+    ASSERT_NE(FaceArtOf(chain[0]), nullptr);
+    EXPECT_NE(FaceArtOf(chain[0]), FaceArtOf(chain[1]));
+    EXPECT_NE(FaceArtOf(chain[0]), FaceArtOf(chain[2]));
     chain[2]->SetParam(0, "4");
     frame->UpdateBitmapParams(chain[2]);
-    EXPECT_EQ(art(chain[0]), art(chain[2]));
+    EXPECT_EQ(FaceArtOf(chain[0]), FaceArtOf(chain[2]));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DesignerFixture.h"
 
 #include "Block.h"
+#include "TestTools.h"
 #include "ToolInfo.h"
 
 #include <wx/bitmap.h>
@@ -13,17 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-// A face image of a given size (no pixels).
-class FakeImage : public BlockImage {
-public:
-    FakeImage(int w, int h) : m_w(w), m_h(h) {}
-    int GetWidth() const override { return m_w; }
-    int GetHeight() const override { return m_h; }
-
-private:
-    int m_w, m_h;
-};
 
 // Tools and blocks of a small made-up target, for the rules that need no
 // window. Tools of every category but "event" have a second shade.

@@ -12,7 +12,6 @@
 #include <wx/ffile.h>
 #include <wx/gdicmn.h>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -137,10 +136,11 @@ TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
 {
     const wxString design = BigEvent(40);
     Load(design);
-    const auto art = [](const Block* b) { return &static_cast<const BlockFace*>(b->m_bitmap.get())->Art(); };
     std::vector<const FaceArt*> before;
-    for (const Block* b : Children(TopLevel()[0]))
-        before.push_back(art(b));
+    for (const Block* b : Children(TopLevel()[0])) {
+        ASSERT_NE(FaceArtOf(b), nullptr);
+        before.push_back(FaceArtOf(b));
+    }
 
     Children(TopLevel()[0])[7]->SetParam(0, "12345");
     const wxString changed = Design();
@@ -150,17 +150,17 @@ TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
     EXPECT_EQ(chain[7]->GetParam(0), "12345");
     for (size_t i = 0; i < chain.size(); ++i) {
         if (i != 7) {
-            EXPECT_EQ(art(chain[i]), before[i]) << i;
+            EXPECT_EQ(FaceArtOf(chain[i]), before[i]) << i;
         }
     }
-    EXPECT_NE(art(chain[7]), before[7]);
+    EXPECT_NE(FaceArtOf(chain[7]), before[7]);
 
     frame->ShowSnapshot(design);
     chain = Children(TopLevel()[0]);
     EXPECT_EQ(chain[7]->GetParam(0), "7");
     for (size_t i = 0; i < chain.size(); ++i) {
         if (i != 7) { // its old face went with the block that showed it
-            EXPECT_EQ(art(chain[i]), before[i]) << i;
+            EXPECT_EQ(FaceArtOf(chain[i]), before[i]) << i;
         }
     }
 }
@@ -170,17 +170,11 @@ TEST_F(LargeDesign, UndoKeepsTheFacesOfUnchangedBlocks)
 namespace {
 
 // Every block's face and place, in the order of the design's lines.
-std::vector<std::pair<const FaceArt*, wxPoint>> FacesAndPlaces(const std::vector<Block*>& top)
+std::vector<std::pair<const FaceArt*, wxPoint>> FacesAndPlaces(Block& root)
 {
     std::vector<std::pair<const FaceArt*, wxPoint>> shown;
-    std::function<void(const Block*)> walk = [&](const Block* b) {
-        const auto* face = dynamic_cast<const BlockFace*>(b->m_bitmap.get());
-        shown.emplace_back(face ? &face->Art() : nullptr, AbsolutePosition(b));
-        for (const Block* c = b->m_children ? b->m_children->m_next : nullptr; c; c = c->m_next)
-            walk(c);
-    };
-    for (const Block* b : top)
-        walk(b);
+    for (const Block* b : BlocksInLineOrder(root))
+        shown.emplace_back(FaceArtOf(b), AbsolutePosition(b));
     return shown;
 }
 
@@ -233,10 +227,10 @@ TEST_F(LargeDesign, StepsShowTheFacesAFullReadingShows)
         Load(base);
         frame->ShowSnapshot(c.step);
         const wxString shown = Design();
-        const auto kept = FacesAndPlaces(TopLevel());
+        const auto kept = FacesAndPlaces(frame->Root);
         // The same step read whole; the faces still shown are found again.
         frame->UnSerializeAll(c.step, false);
         EXPECT_EQ(Design(), shown);
-        EXPECT_EQ(FacesAndPlaces(TopLevel()), kept);
+        EXPECT_EQ(FacesAndPlaces(frame->Root), kept);
     }
 }

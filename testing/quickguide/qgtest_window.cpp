@@ -13,13 +13,6 @@
 
 #include <gtk/gtk.h>
 
-bool YieldUntil(const std::function<bool()>& done)
-{
-    for (int round = 0; round < 500 && !done(); ++round)
-        wxYield();
-    return done();
-}
-
 wxQuickGuideFrame* HelpWindow()
 {
     for (wxWindow* w : wxTopLevelWindows) {

@@ -2,20 +2,16 @@
 #ifndef QGTEST_WINDOW_H
 #define QGTEST_WINDOW_H
 
+#include <WindowWaits.h>
 #include <qgview.h>
 
 #include <wx/image.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
-#include <functional>
 #include <vector>
 
 class wxQuickGuideFrame;
-
-// Runs the event loop until the condition holds; each round handles what is
-// pending, so a bounded number of rounds suffices once the window is mapped.
-bool YieldUntil(const std::function<bool()>& done);
 
 // Paints the window now, through its paint handler (once it is mapped), and
 // handles what the paint left pending (a repaint, a layout).
