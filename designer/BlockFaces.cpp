@@ -44,10 +44,12 @@ wxBitmap CaptionPixels(const wxBitmap& captioned, const wxBitmap& plain, const w
 }
 
 // The key of a recipe: the same for recipes whose faces show the same.
+// Every bit of a number goes into the key, 15 bits a character (kept clear
+// of the surrogate range), so numbers that differ give keys that differ.
 void AppendNumber(wxString& key, uint64_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        key += wxUniChar(unsigned(0x100 + ((value >> (16 * i)) & 0x7fff)));
+    for (int i = 0; i < 5; ++i)
+        key += wxUniChar(unsigned(0x100 + ((value >> (15 * i)) & 0x7fff)));
 }
 
 void AppendDouble(wxString& key, double value)
@@ -55,7 +57,6 @@ void AppendDouble(wxString& key, double value)
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     AppendNumber(key, bits);
-    AppendNumber(key, bits >> 60);
 }
 
 void AppendText(wxString& key, const wxString& text)
