@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -90,8 +90,11 @@ wxString KeyOf(const FaceRecipe& r)
 size_t ShownValuesKey(const Block& block)
 {
     size_t key = std::hash<const void*>()(block.m_tool);
-    for (const wxString& value : block.m_params)
-        key = key * 1000003u ^ std::hash<std::wstring>()(value.ToStdWstring());
+    for (const wxString& value : block.m_params) {
+        // Hashed where the string keeps its characters: no copy per value.
+        const std::wstring_view chars(value.wc_str(), value.length());
+        key = key * 1000003u ^ std::hash<std::wstring_view>()(chars);
+    }
     return key == NO_SHOWN_VALUES ? 1 : key;
 }
 
