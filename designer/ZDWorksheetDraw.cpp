@@ -265,10 +265,9 @@ void ZDFrame::RelayoutGroup(Block* parent)
     SequenceCounter counter;
     for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next)
         PlaceFace(c, ::CalcBlockSize(c, false).y, counter.Next(c));
-    for (Block* b = parent; b; b = b->m_parent) {
-        ResizeBitmap(b, ::CalcBlockSize(b, false));
-        UpdateBitmapParams(b);
-    }
+    // Each ancestor takes its new height at its width, in one face.
+    for (Block* b = parent; b; b = b->m_parent)
+        RenderFace(b, FaceWidth(b), ::CalcBlockSize(b, false).y, 0);
 }
 
 void ZDFrame::UpdateFocusMark()
