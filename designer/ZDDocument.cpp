@@ -125,9 +125,9 @@ void ZDFrame::RecordSheet()
     RecordSnapshot();
 }
 
-bool ZDFrame::IsUnsaved() const
+bool ZDFrame::IsUnsaved()
 {
-    return undo_index != saved_index || modified || unrecorded_change;
+    return History().IsUnsaved();
 }
 
 int ZDFrame::AskSaveChanges(bool noPrompt)
