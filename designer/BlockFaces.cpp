@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,10 +44,12 @@ wxBitmap CaptionPixels(const wxBitmap& captioned, const wxBitmap& plain, const w
 }
 
 // The key of a recipe: the same for recipes whose faces show the same.
+// Every bit of a number goes into the key, 15 bits a character (kept clear
+// of the surrogate range), so numbers that differ give keys that differ.
 void AppendNumber(wxString& key, uint64_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        key += wxUniChar(unsigned(0x100 + ((value >> (16 * i)) & 0x7fff)));
+    for (int i = 0; i < 5; ++i)
+        key += wxUniChar(unsigned(0x100 + ((value >> (15 * i)) & 0x7fff)));
 }
 
 void AppendDouble(wxString& key, double value)
@@ -55,7 +57,6 @@ void AppendDouble(wxString& key, double value)
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     AppendNumber(key, bits);
-    AppendNumber(key, bits >> 60);
 }
 
 void AppendText(wxString& key, const wxString& text)
@@ -89,8 +90,11 @@ wxString KeyOf(const FaceRecipe& r)
 size_t ShownValuesKey(const Block& block)
 {
     size_t key = std::hash<const void*>()(block.m_tool);
-    for (const wxString& value : block.m_params)
-        key = key * 1000003u ^ std::hash<std::wstring>()(value.ToStdWstring());
+    for (const wxString& value : block.m_params) {
+        // Hashed where the string keeps its characters: no copy per value.
+        const std::wstring_view chars(value.wc_str(), value.length());
+        key = key * 1000003u ^ std::hash<std::wstring_view>()(chars);
+    }
     return key == NO_SHOWN_VALUES ? 1 : key;
 }
 

@@ -61,6 +61,9 @@ BusyNotice::BusyNotice(wxWindow* frame, const wxString& action, const wxString& 
 
 BusyNotice::~BusyNotice()
 {
+    // A notice that never went up took nothing from the frame.
+    if (!m_notice)
+        return;
     m_disabler.reset();
     m_notice.reset();
     m_frame->Raise();

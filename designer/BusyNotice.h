@@ -12,7 +12,7 @@
 // "Please wait...". Show() puts it up and disables every other window of
 // the program; the notice itself stays enabled, so that it is drawn in full
 // colour. At the end the disabler goes, then the notice, and `frame` is
-// brought back to the front.
+// brought back to the front; without Show() nothing happens at all.
 class BusyNotice {
 public:
     BusyNotice(wxWindow* frame, const wxString& action, const wxString& name);

@@ -1,5 +1,7 @@
 #include "DocumentRules.h"
 
+#include "DesignText.h"
+
 #include <wx/filename.h>
 
 #include <cstdlib>
@@ -68,6 +70,14 @@ int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools)
             ++count;
     }
     return count;
+}
+
+LeftOutBlocks LeftOutBlocksOf(const wxString& design, const ToolInfo& tools)
+{
+    LeftOutBlocks leftOut;
+    leftOut.tooDeep = MeasureNesting(design).tooDeep;
+    leftOut.missingTool = CountLeftOutBlocks(design, tools);
+    return leftOut;
 }
 
 Block* FindBlockOfLine(Block* head, int line)

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+
 // The Info text of a new script, and of an opened one without description.
 extern const wxString DefaultDescription;
 
@@ -36,6 +38,15 @@ bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX);
 // the reader leaves out for themselves. Blocks of known tools that sit
 // inside such a block go with it and are not counted.
 int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools);
+
+// The blocks of an opened design that the reader leaves out, said apart:
+// those nested deeper than a design file is read, and those of missing
+// tools or too damaged (CountLeftOutBlocks).
+struct LeftOutBlocks {
+    size_t tooDeep = 0;
+    int missingTool = 0;
+};
+LeftOutBlocks LeftOutBlocksOf(const wxString& design, const ToolInfo& tools);
 
 // The innermost block of the chain after `head` (children searched before
 // their parent) whose generated lines (both ends inclusive) hold `line`;

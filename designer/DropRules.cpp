@@ -157,13 +157,6 @@ DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop, 
         decision.tipWidth = TIP_WIDTH_WIDE;
         return decision;
     }
-    // Whatever the worksheet holds must survive saving and opening again.
-    const Block* parent = after || !(target->IsEvent() || target->IsFlow()) ? target->m_parent : target;
-    const int64_t parentLevel = parent ? NestingDepth(parent) + 1 : 0;
-    if (parentLevel + levels > DESIGN_MAX_NESTING) {
-        decision.tip = TipNestedTooDeep;
-        return decision;
-    }
     decision.target = target;
     if (after) {
         decision.place = DropDecision::AFTER_TARGET;
@@ -174,6 +167,15 @@ DropDecision DecideDrop(Block& root, const ToolInfo* tool, const wxPoint& drop, 
     } else {
         decision.place = DropDecision::AFTER_TARGET;
         decision.position = wxPoint(target->m_x, target->m_y + BLOCK_ROW);
+    }
+    // Whatever the worksheet holds must survive saving and opening again.
+    const Block* parent = decision.Parent();
+    const int64_t parentLevel = parent ? NestingDepth(parent) + 1 : 0;
+    if (parentLevel + levels > DESIGN_MAX_NESTING) {
+        DropDecision refused;
+        refused.point = decision.point;
+        refused.tip = TipNestedTooDeep;
+        return refused;
     }
     return decision;
 }

@@ -25,8 +25,6 @@ public:
     // bounding rectangle; true when it did.
     bool DismissIfMouseLeft(const wxPoint& mouse);
 
-    const wxArrayString& Lines() const { return m_lines; }
-
 private:
     void OnPaint(wxPaintEvent& event);
     void OnClick(wxMouseEvent& event);

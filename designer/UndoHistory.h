@@ -39,7 +39,8 @@ public:
     void Record(const wxString& snapshot);
     // The sheet changed without a snapshot.
     void NoteChange() { m_unrecorded = true; }
-    bool HasUnrecordedChange() const { return m_unrecorded; }
+    // The steps return the entry to show, valid until the list next
+    // changes: no copy of a design's text is made.
     // Undo: the entry before the shown one, which the position then names.
     // Null, with nothing changed, at the first entry. The caller records an
     // unrecorded change first.
@@ -51,12 +52,6 @@ public:
     // The shown entry, which puts the sheet back as it was recorded (a
     // refused block move); null when the list is empty.
     const wxString* Restore();
-    // The same, with a copy of the entry; false for none. The entries
-    // above stay valid until the list next changes, and cost no copy of a
-    // design's text.
-    bool StepBack(wxString& entry) { return CopyOf(StepBack(), entry); }
-    bool StepForward(wxString& entry) { return CopyOf(StepForward(), entry); }
-    bool Restore(wxString& entry) { return CopyOf(Restore(), entry); }
     // The document was written: the current position is the saved one. The
     // caller records the sheet first.
     void MarkSaved();
@@ -67,13 +62,6 @@ public:
     int ToolBits() const;
 
 private:
-    static bool CopyOf(const wxString* entry, wxString& copy)
-    {
-        if (entry)
-            copy = *entry;
-        return entry != nullptr;
-    }
-
     wxArrayString& m_entries;
     int& m_index;
     int& m_saved;

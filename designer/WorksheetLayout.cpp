@@ -55,17 +55,14 @@ int NestingDepth(const Block* block)
     return depth;
 }
 
-const BlockImage* BaseImageOf(const Block* block)
-{
-    return BaseImageOf(block, block->IsFlow() || !block->m_tool->dragbmp2 ? 0 : block->BlockSequence());
-}
-
 const BlockImage* BaseImageOf(const Block* block, int sequence)
 {
     const ToolInfo* tool = block->m_tool;
     if (!tool->dragbmp2)
         return tool->dragbmp.get();
-    const int number = block->IsFlow() ? NestingDepth(block) : sequence;
+    const int number = block->IsFlow() ? NestingDepth(block)
+                       : sequence > 0  ? sequence
+                                       : block->BlockSequence();
     return number % 2 == 0 ? tool->dragbmp2.get() : tool->dragbmp.get();
 }
 

@@ -42,9 +42,9 @@ int NestingDepth(const Block* block);
 // The tool image a block's face is built from (the shade rule): flow blocks
 // alternate by nesting depth, others by their sequence among siblings of
 // their category; even numbers take the second shade when the tool has one.
-const BlockImage* BaseImageOf(const Block* block);
-// The same for a block whose BlockSequence is known.
-const BlockImage* BaseImageOf(const Block* block, int sequence);
+// `sequence` is the block's BlockSequence when the caller knows it, else 0
+// (it is then counted).
+const BlockImage* BaseImageOf(const Block* block, int sequence = 0);
 
 // The closing image drawn at the bottom of a face.
 enum TailKind { TAIL_NONE, TAIL_EVENT, TAIL_FLOW, TAIL_FLOW2 };

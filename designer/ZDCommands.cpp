@@ -106,8 +106,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         }
     }
 
-    int leftOut = 0;
-    size_t tooDeep = 0;
+    LeftOutBlocks leftOut;
     if (design.empty()) {
         // A later Save must ask for a file rather than write this design
         // over the file that failed to load or over the previous script.
@@ -115,10 +114,7 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     } else {
         script_path = path;
         UnSerializeAll(design, true);
-        // Blocks nested too deep are said apart from those whose tool is
-        // missing.
-        tooDeep = MeasureNesting(design).tooDeep;
-        leftOut = CountLeftOutBlocks(design, Tools);
+        leftOut = LeftOutBlocksOf(design, Tools);
         InfoText()->ChangeValue(InfoTextOf(description));
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);
@@ -130,11 +126,13 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     m_worksheet->Refresh();
     RefreshParameters();
 
-    if (tooDeep > 0)
-        wxMessageBox(TooDeepBlocksText(tooDeep), wxT("Vesk Blocks Designer"),
+    // Blocks nested too deep are said apart from those whose tool is
+    // missing.
+    if (leftOut.tooDeep > 0)
+        wxMessageBox(TooDeepBlocksText(leftOut.tooDeep), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
-    if (leftOut > 0)
-        wxMessageBox(MissingToolBlocksText(leftOut, target_model), wxT("Vesk Blocks Designer"),
+    if (leftOut.missingTool > 0)
+        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, target_model), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
 }
 

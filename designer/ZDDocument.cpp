@@ -104,11 +104,11 @@ UndoHistory ZDFrame::History()
 
 void ZDFrame::ResetUndo()
 {
-    // The sheet's own text, not the file's: it holds no audio lines and
-    // the blocks as laid out, so that a snapshot of the unchanged sheet
-    // equals it and adds no step that shows the same blocks.
-    wxString text;
-    History().Reset(SerializeAll(text, false));
+    // Written as RecordSnapshot writes the sheet, not as the file is: a
+    // snapshot of the unchanged sheet equals it and adds no step that shows
+    // the same blocks.
+    WriteBlockLines(Root, SheetText);
+    History().Reset(SheetText);
 }
 
 void ZDFrame::RecordSnapshot()
@@ -125,9 +125,9 @@ void ZDFrame::RecordSheet()
     RecordSnapshot();
 }
 
-bool ZDFrame::IsUnsaved() const
+bool ZDFrame::IsUnsaved()
 {
-    return undo_index != saved_index || modified || unrecorded_change;
+    return History().IsUnsaved();
 }
 
 int ZDFrame::AskSaveChanges(bool noPrompt)

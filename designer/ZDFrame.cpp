@@ -217,14 +217,15 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
             UnSerializeAll(design, true);
             InfoText()->ChangeValue(InfoTextOf(description));
             // Blocks left out say so, as Open does with its messages.
-            wxString leftOut;
-            if (const size_t tooDeep = MeasureNesting(design).tooDeep)
-                leftOut = TooDeepBlocksStatus(tooDeep);
-            if (const int missing = CountLeftOutBlocks(design, Tools))
-                leftOut << (leftOut.empty() ? wxT("") : wxT(" "))
-                        << MissingToolBlocksStatus(missing, target_model);
-            if (!leftOut.empty())
-                SetStatusText(leftOut);
+            const LeftOutBlocks leftOut = LeftOutBlocksOf(design, Tools);
+            wxString status;
+            if (leftOut.tooDeep)
+                status = TooDeepBlocksStatus(leftOut.tooDeep);
+            if (leftOut.missingTool)
+                status << (status.empty() ? wxT("") : wxT(" "))
+                       << MissingToolBlocksStatus(leftOut.missingTool, target_model);
+            if (!status.empty())
+                SetStatusText(status);
         }
         UpdateVirtualSize();
     }

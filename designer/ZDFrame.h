@@ -185,7 +185,8 @@ public:
     // Clears the focus (which saves the grid into the block) and records
     // the sheet, also what changed while no block had the focus.
     void RecordSheet();
-    bool IsUnsaved() const;
+    // By the undo list's rules.
+    bool IsUnsaved();
     // wxYES, wxNO or wxCANCEL; asks (unless noPrompt) and, for a
     // script without a path, shows the save dialog. Never writes the file.
     int AskSaveChanges(bool noPrompt);

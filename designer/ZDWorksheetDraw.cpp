@@ -139,7 +139,7 @@ bool ZDFrame::ResizeBitmap(Block* block, const wxSize& size)
 void ZDFrame::SetFace(Block* block, const wxSize& size, const ParamLine* line, int sequence)
 {
     FaceRecipe recipe;
-    recipe.base = sequence > 0 ? BaseImageOf(block, sequence) : BaseImageOf(block);
+    recipe.base = BaseImageOf(block, sequence);
     recipe.plain = &PlainFaceOf(block, recipe.base);
     // A caption reaching into the stretched columns ends 12 pixels before
     // the parameters begin.
@@ -216,7 +216,7 @@ void ZDFrame::PlaceFace(Block* block, int height, int sequence)
         return;
     }
     const FaceRecipe& shown = face->Art().Recipe();
-    const BlockImage* base = sequence > 0 ? BaseImageOf(block, sequence) : BaseImageOf(block);
+    const BlockImage* base = BaseImageOf(block, sequence);
     const TailKind tail = TailOf(block, height);
     if (shown.base == base && shown.tail == tail && shown.size.y == height)
         return;
@@ -265,10 +265,9 @@ void ZDFrame::RelayoutGroup(Block* parent)
     SequenceCounter counter;
     for (Block* c = parent->m_children ? parent->m_children->m_next : nullptr; c; c = c->m_next)
         PlaceFace(c, ::CalcBlockSize(c, false).y, counter.Next(c));
-    for (Block* b = parent; b; b = b->m_parent) {
-        ResizeBitmap(b, ::CalcBlockSize(b, false));
-        UpdateBitmapParams(b);
-    }
+    // Each ancestor takes its new height at its width, in one face.
+    for (Block* b = parent; b; b = b->m_parent)
+        RenderFace(b, FaceWidth(b), ::CalcBlockSize(b, false).y, 0);
 }
 
 void ZDFrame::UpdateFocusMark()

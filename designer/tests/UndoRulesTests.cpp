@@ -21,6 +21,15 @@ struct UndoState {
     UndoHistory history{entries, index, saved, modified, unrecorded};
 };
 
+// A step's entry copied into `copy`; false, leaving `copy` as it was,
+// when the step did nothing.
+bool CopyOf(const wxString* entry, wxString& copy)
+{
+    if (entry)
+        copy = *entry;
+    return entry != nullptr;
+}
+
 // Runs blank-separated operations: "r<text>" records a snapshot (an empty
 // text after r is the empty snapshot), "c" notes a change without one, "u"
 // steps back, "d" steps forward, "t" restores the shown entry, "s" marks
@@ -48,9 +57,10 @@ std::string RunOps(UndoState& s, const std::string& ops)
         case 'u':
         case 'd':
         case 't': {
-            const bool moved = op[0] == 'u'   ? s.history.StepBack(entry)
-                               : op[0] == 'd' ? s.history.StepForward(entry)
-                                              : s.history.Restore(entry);
+            const bool moved = CopyOf(op[0] == 'u'   ? s.history.StepBack()
+                                      : op[0] == 'd' ? s.history.StepForward()
+                                                     : s.history.Restore(),
+                                      entry);
             if (!shown.empty())
                 shown += '|';
             shown += moved ? (entry.empty() ? std::string("<empty>") : entry.ToStdString()) : "-";
@@ -167,7 +177,7 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     s.history.Record("103");
     EXPECT_EQ(s.saved, -2);
     wxString entry;
-    while (s.history.StepBack(entry)) {
+    while (CopyOf(s.history.StepBack(), entry)) {
         EXPECT_TRUE(s.history.IsUnsaved());
     }
     EXPECT_EQ(s.index, 1);
@@ -180,7 +190,7 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     UndoState full;
     for (int i = 1; i <= 100; ++i)
         full.history.Record(wxString::Format("%d", i));
-    full.history.StepBack(entry);
+    CopyOf(full.history.StepBack(), entry);
     full.history.Record("new");
     EXPECT_EQ(full.entries.size(), 101u);
     EXPECT_EQ(full.entries[0], "");

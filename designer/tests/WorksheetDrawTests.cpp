@@ -10,8 +10,11 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -590,6 +593,95 @@ TEST_F(FacePieces, SameFacesArePaintedOnce)
     chain[2]->SetParam(0, "4");
     frame->UpdateBitmapParams(chain[2]);
     EXPECT_EQ(FaceArtOf(chain[0]), FaceArtOf(chain[2]));
+}
+
+// A pointer with one more bit set: an address that is never dereferenced.
+template <class T> const T* WithBit(const T* pointer, int bit)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<uintptr_t>(pointer) ^ (uintptr_t(1) << bit));
+}
+
+double WithBit(double value, int bit)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= uint64_t(1) << bit;
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
+}
+
+// Faces are shared by the key of their recipe: recipes that differ in any
+// bit of a picture's address, a size, or a field's place, width or padding
+// get faces of their own, and the same recipe gets the same face.
+TEST_F(WorksheetDraw, RecipesThatDifferInOneBitGetTheirOwnFaces)
+{
+    FaceStore faces(FaceStore::Tails{}, frame->Fonts[0]);
+    const ToolInfo* wait = Tool("action", "wait");
+    FaceRecipe recipe;
+    recipe.base = wait->dragbmp.get();
+    recipe.plain = &BitmapOf(wait->dragbmp.get());
+    recipe.captionEnd = 60;
+    recipe.size = wxSize(200, BLOCK_ROW);
+    ParamField field;
+    field.key = "ms";
+    field.keyX = 70;
+    field.boxX = 90;
+    field.width = 12.5;
+    field.pad = 2;
+    field.shown = "5";
+    recipe.fields.push_back(field);
+
+    struct Case {
+        const char* what;
+        std::function<void(FaceRecipe&)> change;
+    } cases[] = {
+        {"picture address, bit 15", [](FaceRecipe& r) { r.base = WithBit(r.base, 15); }},
+        {"plain picture address, bit 31", [](FaceRecipe& r) { r.plain = WithBit(r.plain, 31); }},
+        {"picture address, bit 47", [](FaceRecipe& r) { r.base = WithBit(r.base, 47); }},
+        {"width 32768 more", [](FaceRecipe& r) { r.size.x += 32768; }},
+        {"height 32768 more", [](FaceRecipe& r) { r.size.y += 32768; }},
+        {"box place 32768 more", [](FaceRecipe& r) { r.fields[0].boxX += 32768; }},
+        {"field width, bit 15", [](FaceRecipe& r) { r.fields[0].width = WithBit(r.fields[0].width, 15); }},
+        {"field padding, bit 47", [](FaceRecipe& r) { r.fields[0].pad = WithBit(r.fields[0].pad, 47); }},
+        {"field padding, bit 63", [](FaceRecipe& r) { r.fields[0].pad = WithBit(r.fields[0].pad, 63); }},
+    };
+    const std::shared_ptr<const FaceArt> shown = faces.Find(recipe);
+    EXPECT_EQ(faces.Find(recipe), shown);
+    for (const Case& c : cases) {
+        FaceRecipe changed = recipe;
+        c.change(changed);
+        const std::shared_ptr<const FaceArt> art = faces.Find(changed);
+        EXPECT_NE(art, shown) << c.what;
+        EXPECT_EQ(faces.Find(changed), art) << c.what;
+    }
+
+    // The shown texts of two tools at addresses that differ in bit 15
+    // alone are looked up for each tool.
+    constexpr size_t apart = size_t(1) << 15;
+    struct ToolPair {
+        ToolPair() : memory(::operator new(2 * apart, std::align_val_t(2 * apart)))
+        {
+            first = new (memory) ToolInfo;
+            second = new (static_cast<char*>(memory) + apart) ToolInfo;
+        }
+        ~ToolPair()
+        {
+            first->~ToolInfo();
+            second->~ToolInfo();
+            ::operator delete(memory, std::align_val_t(2 * apart));
+        }
+        void* memory;
+        ToolInfo* first;
+        ToolInfo* second;
+    } tools;
+    for (ToolInfo* tool : {tools.first, tools.second}) {
+        tool->plabel.Add("Mode");
+        tool->pkey.Add("mode");
+    }
+    tools.first->pmask.Add("On>1,Off>0");
+    tools.second->pmask.Add("Yes>1,No>0");
+    EXPECT_EQ(faces.Alias(*tools.first, 0, "1"), "On");
+    EXPECT_EQ(faces.Alias(*tools.second, 0, "1"), "Yes");
 }
 
 } // namespace
