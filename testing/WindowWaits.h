@@ -4,7 +4,6 @@
 
 #include <functional>
 
-// Runs the event loop until the condition holds; each round handles what is
-// pending, so a bounded number of rounds suffices once the window is mapped
-// (and once real input sent through the X server has arrived).
+// Handles events until the condition holds, for at most five seconds; true
+// when it holds.
 bool YieldUntil(const std::function<bool()>& done);

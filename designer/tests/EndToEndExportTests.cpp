@@ -212,8 +212,7 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
     EXPECT_TRUE(boot->m_warning.empty());
 
     MoveTo(Screen(AbsolutePosition(test) + wxPoint(6, 6)));
-    Settle();
-    EXPECT_NE(frame->TipWindow, nullptr);
+    EXPECT_TRUE(WaitFor([this] { return frame->TipWindow != nullptr; }));
     Screenshot("e2e-text-compared");
 }
 

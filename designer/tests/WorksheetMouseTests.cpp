@@ -3,6 +3,8 @@
 // a user gets.
 #include "WorksheetFixture.h"
 
+#include "WindowWaits.h"
+
 #include "WorksheetLayout.h"
 
 #include <wx/propgrid/propgrid.h>
@@ -44,7 +46,10 @@ TEST_F(WorksheetMouse, DragAToolFromThePaletteOntoTheSheet)
     MoveTo(Screen(wxPoint(220 + 20, 120 + 10)));
     ASSERT_TRUE(frame->DragImage->IsShown());
     // The picture's grab point is under the mouse.
-    EXPECT_EQ(frame->DragImage->GetScreenPosition(), wxGetMousePosition() - wxPoint(20, 10));
+    EXPECT_TRUE(YieldUntil([this] {
+        return frame->DragImage->GetScreenPosition() == wxGetMousePosition() - wxPoint(20, 10);
+    })) << "picture at " << frame->DragImage->GetScreenPosition().x << ","
+        << frame->DragImage->GetScreenPosition().y;
     Screenshot("drag-tool");
     sim.MouseUp();
     Settle();
