@@ -54,6 +54,18 @@ protected:
         sim.Char(WXK_RETURN);
     }
 
+    // "Button pressed" holding "Press key Space", made with the mouse, the
+    // script path set to `script`.
+    void MakeSpaceKeyScript()
+    {
+    DragTool("event", "press", wxPoint(48, 48));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    DragTool("action", "key", wxPoint(56, 72));
+    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
+    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
+    frame->script_path = script;
+    }
+
     // Presses F7 as the user does, with the mouse resting on the sheet,
     // and waits until `over` tells that the export has ended.
     void PressExport(const std::function<bool()>& over)
@@ -222,12 +234,7 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
 // tool.
 TEST_F(ExportEndToEnd, AFailedTransferLeavesNoSuccessOnTheStatusLine)
 {
-    DragTool("event", "press", wxPoint(48, 48));
-    ASSERT_EQ(TopLevel().size(), 1u);
-    DragTool("action", "key", wxPoint(56, 72));
-    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
-    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
-    frame->script_path = script;
+    ASSERT_NO_FATAL_FAILURE(MakeSpaceKeyScript());
 
     PressExport([this] { return !StatusText().empty(); });
     ASSERT_EQ(StatusText(), "Script was successfully exported");
@@ -258,12 +265,7 @@ TEST_F(ExportEndToEnd, AFailedTransferLeavesNoSuccessOnTheStatusLine)
 // pressed three times after one click exports three times.
 TEST_F(ExportEndToEnd, F7ThreeTimesInARowExportsThreeTimes)
 {
-    DragTool("event", "press", wxPoint(48, 48));
-    ASSERT_EQ(TopLevel().size(), 1u);
-    DragTool("action", "key", wxPoint(56, 72));
-    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
-    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
-    frame->script_path = script;
+    ASSERT_NO_FATAL_FAILURE(MakeSpaceKeyScript());
 
     ClickAt(Screen(wxPoint(400, 300)));
     for (int i = 1; i <= 3; ++i) {
