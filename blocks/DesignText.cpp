@@ -136,15 +136,28 @@ int64_t ChildCount(const std::vector<wxString>& fields)
 }
 
 // Skips `pending` block lines with their announced subtrees, without
-// recursion; stops at the end of the text.
-void SkipSubtrees(const wxString& text, size_t& pos, int64_t pending)
+// recursion; stops at the end of the text. Returns how many of the lines
+// skipped were blocks (held a TAB).
+size_t SkipSubtrees(const wxString& text, size_t& pos, int64_t pending)
 {
+    size_t blocks = 0;
     while (pending > 0 && pos < text.length()) {
         const wxString line = TakeLine(text, pos);
         --pending;
-        if (line.find('\t') != wxString::npos)
+        if (line.find('\t') != wxString::npos) {
+            ++blocks;
             pending += ChildCount(SplitTabs(line));
+        }
     }
+    return blocks;
+}
+
+// Adds `blocks` left out at `depth` to the count, when one is kept.
+void CountLeftOut(DesignLeftOut* leftOut, int depth, size_t blocks)
+{
+    if (!leftOut)
+        return;
+    (depth > DESIGN_MAX_NESTING ? leftOut->tooDeep : leftOut->missingTool) += blocks;
 }
 
 int ClampPosition(int32_t v)
@@ -170,25 +183,31 @@ Block* BlockOfFields(const std::vector<wxString>& fields, const ToolInfo* tool)
     return block;
 }
 
-Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int depth)
+// Reads the block line at `pos` at level `depth` with its subtree; null
+// for a line that gives no block, whose subtree is skipped. The blocks
+// left out on the way are counted into `leftOut` when given.
+Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int depth,
+                 DesignLeftOut* leftOut)
 {
     const wxString line = TakeLine(text, pos);
     if (line.find('\t') == wxString::npos)
         return nullptr;
     const std::vector<wxString> fields = SplitTabs(line);
-    if (fields.size() < 3)
+    if (fields.size() < 3) {
+        CountLeftOut(leftOut, depth, 1);
         return nullptr;
+    }
     const int64_t children = ChildCount(fields);
     const ToolInfo* tool = tools ? FindTool(*tools, IntegerOfText(fields[0])) : nullptr;
     if (!tool || depth > DESIGN_MAX_NESTING) {
         // Drop the whole subtree, so the lines after it keep their places.
-        SkipSubtrees(text, pos, children);
+        CountLeftOut(leftOut, depth, 1 + SkipSubtrees(text, pos, children));
         return nullptr;
     }
     Block* block = BlockOfFields(fields, tool);
     Block* last = nullptr;
     for (int64_t n = 0; n < children && pos < text.length(); ++n) {
-        Block* child = ReadBlock(text, pos, tools, depth + 1);
+        Block* child = ReadBlock(text, pos, tools, depth + 1, leftOut);
         if (!child)
             continue;
         child->m_parent = block;
@@ -231,7 +250,7 @@ void WriteBlockLines(const Block& root, wxString& out)
 Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools)
 {
     size_t pos = 0;
-    Block* block = ReadBlock(text, pos, tools, 1);
+    Block* block = ReadBlock(text, pos, tools, 1, nullptr);
     consumed += pos;
     return block;
 }
@@ -297,11 +316,14 @@ wxString SplitTargetLine(const wxString& text, wxString* model)
 }
 
 void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
-                    wxArrayString& audio_tracks, bool& create_playlist, wxString* model)
+                    wxArrayString& audio_tracks, bool& create_playlist, wxString* model,
+                    DesignLeftOut* leftOut)
 {
     root.DeleteChain();
     if (withAudio)
         audio_tracks.clear();
+    if (leftOut)
+        *leftOut = DesignLeftOut();
     const wxString body = SplitTargetLine(text, model);
     Block* last = &root;
     size_t pos = 0;
@@ -319,7 +341,7 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
                 audio_tracks.push_back(value);
             continue;
         }
-        if (Block* block = ReadBlock(body, pos, &tools, 1)) {
+        if (Block* block = ReadBlock(body, pos, &tools, 1, leftOut)) {
             block->m_parent = nullptr;
             last->m_next = block;
             last = block;

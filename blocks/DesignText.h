@@ -98,11 +98,23 @@ private:
     std::vector<char> m_keeps;                     // per old line, whether kept
 };
 
+// The blocks that reading a design text leaves out, each counted once. A
+// block left out takes its whole subtree with it, and the blocks of that
+// subtree count under its reason: too deep for a block below level
+// DESIGN_MAX_NESTING (whatever its tool), else a missing tool for a block
+// whose tool the tool list lacks or whose line is too damaged to be a
+// block. Lines without a TAB are no blocks and are not counted.
+struct DesignLeftOut {
+    size_t tooDeep = 0;
+    size_t missingTool = 0;
+};
+
 // Empties the worksheet (DeleteChain on `root`) and rebuilds it from the
 // design text: top-level blocks appended to the root chain; with
 // `withAudio` the track list is cleared and refilled from the audio lines,
 // and a playlist line sets `create_playlist`; without it audio lines are
-// skipped. A model line goes to `model` when given.
+// skipped. A model line goes to `model` when given, and the count of the
+// blocks left out to `leftOut`.
 void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
                     wxArrayString& audio_tracks, bool& create_playlist,
-                    wxString* model = nullptr);
+                    wxString* model = nullptr, DesignLeftOut* leftOut = nullptr);

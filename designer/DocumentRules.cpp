@@ -1,10 +1,6 @@
 #include "DocumentRules.h"
 
-#include "DesignText.h"
-
 #include <wx/filename.h>
-
-#include <cstdlib>
 
 const wxString DefaultDescription = wxT("Created with Vesk Blocks Designer [7606M]");
 
@@ -46,38 +42,6 @@ wxString WithScriptExtension(const wxString& path, bool* added)
 bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX)
 {
     return clickX > toolLeft + toolHeight;
-}
-
-int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools)
-{
-    int count = 0;
-    size_t start = 0;
-    while (start < design.length()) {
-        size_t end = design.find('\n', start);
-        if (end == wxString::npos)
-            end = design.length();
-        const wxString line = design.substr(start, end - start);
-        start = end + 1;
-        // Lines without a TAB (the model line, empty lines) and the audio
-        // lines are no blocks.
-        if (line.find('\t') == wxString::npos)
-            continue;
-        const long number = std::strtol(line.BeforeFirst('\t').utf8_str(), nullptr, 10);
-        if (number == -1 || number == -2)
-            continue;
-        const bool damaged = line.Freq('\t') < 2;
-        if (damaged || !FindTool(tools, int(number)))
-            ++count;
-    }
-    return count;
-}
-
-LeftOutBlocks LeftOutBlocksOf(const wxString& design, const ToolInfo& tools)
-{
-    LeftOutBlocks leftOut;
-    leftOut.tooDeep = MeasureNesting(design).tooDeep;
-    leftOut.missingTool = CountLeftOutBlocks(design, tools);
-    return leftOut;
 }
 
 Block* FindBlockOfLine(Block* head, int line)

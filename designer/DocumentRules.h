@@ -7,8 +7,6 @@
 
 #include <wx/string.h>
 
-#include <cstddef>
-
 // The Info text of a new script, and of an opened one without description.
 extern const wxString DefaultDescription;
 
@@ -32,21 +30,6 @@ wxString WithScriptExtension(const wxString& path, bool* added = nullptr);
 // `toolLeft` and is `toolHeight` high lies right of the square at the
 // tool's left end, on its drop-down arrow part.
 bool IsDropDownArrowClick(int toolLeft, int toolHeight, int clickX);
-
-// How many block lines of a design text name a tool that the tool list
-// `tools` does not have, or are too damaged to be a block: the blocks that
-// the reader leaves out for themselves. Blocks of known tools that sit
-// inside such a block go with it and are not counted.
-int CountLeftOutBlocks(const wxString& design, const ToolInfo& tools);
-
-// The blocks of an opened design that the reader leaves out, said apart:
-// those nested deeper than a design file is read, and those of missing
-// tools or too damaged (CountLeftOutBlocks).
-struct LeftOutBlocks {
-    size_t tooDeep = 0;
-    int missingTool = 0;
-};
-LeftOutBlocks LeftOutBlocksOf(const wxString& design, const ToolInfo& tools);
 
 // The innermost block of the chain after `head` (children searched before
 // their parent) whose generated lines (both ends inclusive) hold `line`;

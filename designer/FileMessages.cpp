@@ -49,7 +49,7 @@ wxString TooDeepBlocksStatus(size_t count)
                             int(count), limit);
 }
 
-wxString MissingToolBlocksText(int count, const wxString& model)
+wxString MissingToolBlocksText(size_t count, const wxString& model)
 {
     if (count == 1)
         return wxString::Format(wxT("1 block of this script uses a tool that the target %s does "
@@ -59,10 +59,10 @@ wxString MissingToolBlocksText(int count, const wxString& model)
     return wxString::Format(wxT("%d blocks of this script use tools that the target %s does not "
                                 "have.\nThey were left out; saving the script now removes them "
                                 "from the file."),
-                            count, model);
+                            int(count), model);
 }
 
-wxString MissingToolBlocksStatus(int count, const wxString& model)
+wxString MissingToolBlocksStatus(size_t count, const wxString& model)
 {
     if (count == 1)
         return wxString::Format(wxT("1 block using a tool that the target %s does not have was "
@@ -70,7 +70,7 @@ wxString MissingToolBlocksStatus(int count, const wxString& model)
                                 model);
     return wxString::Format(wxT("%d blocks using tools that the target %s does not have were "
                                 "left out; saving removes them."),
-                            count, model);
+                            int(count), model);
 }
 
 namespace {

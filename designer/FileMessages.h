@@ -25,11 +25,11 @@ wxString TooDeepBlocksText(size_t count);
 wxString TooDeepBlocksStatus(size_t count);
 
 // Open of a design naming tools the target lacks: how many blocks were
-// left out, and that saving now removes them.
-wxString MissingToolBlocksText(int count, const wxString& model);
+// left out (with those inside them), and that saving now removes them.
+wxString MissingToolBlocksText(size_t count, const wxString& model);
 
 // The same on the status line, after the start-up reopened such a design.
-wxString MissingToolBlocksStatus(int count, const wxString& model);
+wxString MissingToolBlocksStatus(size_t count, const wxString& model);
 
 // Status texts of a start-up that did not reopen the last script; they
 // name the file without its folder.

@@ -106,15 +106,14 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         }
     }
 
-    LeftOutBlocks leftOut;
+    DesignLeftOut leftOut;
     if (design.empty()) {
         // A later Save must ask for a file rather than write this design
         // over the file that failed to load or over the previous script.
         script_path.clear();
     } else {
         script_path = path;
-        UnSerializeAll(design, true);
-        leftOut = LeftOutBlocksOf(design, Tools);
+        leftOut = UnSerializeAll(design, true);
         InfoText()->ChangeValue(InfoTextOf(description));
         if (IsOwnDescription(description))
             m_notebook->SetSelection(4);
@@ -132,8 +131,8 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         wxMessageBox(TooDeepBlocksText(leftOut.tooDeep), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
     if (leftOut.missingTool > 0)
-        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, target_model), wxT("Vesk Blocks Designer"),
-                     wxOK | wxICON_WARNING | wxCENTRE, this);
+        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, target_model),
+                     wxT("Vesk Blocks Designer"), wxOK | wxICON_WARNING | wxCENTRE, this);
 }
 
 void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))

@@ -28,7 +28,7 @@ wxString& ZDFrame::SerializeAll(wxString& out, bool withAudio) const
     return out;
 }
 
-void ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
+DesignLeftOut ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
 {
     // The blocks shown so far go only once the new ones have their faces:
     // a face that shows the same as before keeps its pixels (an Undo
@@ -36,13 +36,15 @@ void ZDFrame::UnSerializeAll(const wxString& text, bool withAudio)
     Block previous;
     previous.m_next = TakeWorksheet();
     wxString model = target_model;
-    ::UnSerializeAll(text, Root, Tools, withAudio, audio_tracks, create_playlist, &model);
+    DesignLeftOut leftOut;
+    ::UnSerializeAll(text, Root, Tools, withAudio, audio_tracks, create_playlist, &model, &leftOut);
     target_model = model;
     for (Block* block = Root.m_next; block; block = block->m_next) {
         FormatBlock(block, false);
         UpdateBitmapTree(block);
     }
     previous.DeleteChain();
+    return leftOut;
 }
 
 Block* ZDFrame::TakeWorksheet()

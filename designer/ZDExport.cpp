@@ -25,6 +25,7 @@
 namespace {
 
 const wxString Caption = wxT("Vesk Blocks Designer");
+const wxString ExportedText = wxT("Script was successfully exported");
 
 void ShowError(const wxString& message)
 {
@@ -76,6 +77,10 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
         return;
     // Whatever the command shows, the next shortcut works again.
     const KeyboardReturn keyboard(this, m_worksheet);
+    // An earlier export's success must not stand after this one fails or
+    // is cancelled; other texts of the status line stay as they are.
+    if (m_statusBar->GetStatusText(0) == ExportedText)
+        SetStatusText(wxString(), 0);
 
     RecordSheet();
     if (AskSaveChanges(true) != wxYES)
@@ -177,5 +182,5 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
             return;
         }
     }
-    SetStatusText(wxT("Script was successfully exported"), 0);
+    SetStatusText(ExportedText, 0);
 }

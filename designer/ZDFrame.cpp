@@ -199,7 +199,9 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
     script_path = settings.GetString("Recent", "active", wxString());
     wxString design;
     wxString notReopened;
-    if (!script_path.empty() && wxFileExists(script_path)) {
+    // A file that is gone (deleted, renamed, on a drive not mounted yet) is
+    // a failed reopen like any other: reading it says why.
+    if (!script_path.empty()) {
         wxString description;
         int readError = 0;
         design = ReadScript(script_path, &description, &readError);
@@ -214,10 +216,9 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
             design.clear();
         }
         if (!design.empty()) {
-            UnSerializeAll(design, true);
+            const DesignLeftOut leftOut = UnSerializeAll(design, true);
             InfoText()->ChangeValue(InfoTextOf(description));
             // Blocks left out say so, as Open does with its messages.
-            const LeftOutBlocks leftOut = LeftOutBlocksOf(design, Tools);
             wxString status;
             if (leftOut.tooDeep)
                 status = TooDeepBlocksStatus(leftOut.tooDeep);

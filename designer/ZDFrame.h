@@ -169,8 +169,9 @@ public:
     // Design text of the worksheet, with or without the audio lines.
     wxString& SerializeAll(wxString& out, bool withAudio) const;
     // Empties the worksheet and rebuilds it (and with audio the track list)
-    // from a design text; a model line sets the target model.
-    void UnSerializeAll(const wxString& text, bool withAudio);
+    // from a design text; a model line sets the target model. Returns how
+    // many blocks of the text were left out.
+    DesignLeftOut UnSerializeAll(const wxString& text, bool withAudio);
     // The innermost block of the chain after `head` whose generated lines
     // hold `line`; null when none.
     Block* FindBlockLine(Block* head, int line);

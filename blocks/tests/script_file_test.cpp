@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,80 @@ TEST_F(ScriptFileTest, WriteThenReadGivesTheDesignAndDescriptionBack)
     ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
     EXPECT_EQ(ReadScript(path), "[Fixture]\n");
     ASSERT_EQ(Listing().size(), 1u);
+}
+
+// The blocks that reading a script's design leaves out are counted each
+// once, those inside a left-out block with it and under its reason; kept
+// and left-out blocks add up to every block line of the file.
+TEST_F(ScriptFileTest, TheBlocksLeftOutOfADesignAreCountedOnce)
+{
+    ASSERT_TRUE(target.loaded);
+    const auto line = [this](const char* category, const char* key, int children) {
+        return wxString::Format("%d\t8 26\t%d\n", target.Tool(category, key)->id, children);
+    };
+    const wxString missing = "99\t8 26\t%d\n";
+    const auto missingLine = [&missing](int children) { return wxString::Format(missing, children); };
+    // `levels` if blocks, each the only child of the one before, the last
+    // holding `last` (a block line announced as its one child) when given.
+    const auto chain = [&line](int levels, const wxString& last = wxString()) {
+        wxString text;
+        for (int i = 1; i <= levels; ++i)
+            text += line("flow", "if", i < levels || !last.empty() ? 1 : 0);
+        return text + last;
+    };
+    const wxString press = line("event", "press", 0);
+    const struct {
+        const char* name;
+        wxString design;
+        size_t kept, tooDeep, missingTool;
+    } cases[] = {
+        {"nothing left out",
+         line("event", "press", 2) + line("flow", "if", 1) + line("action", "say", 0) +
+             line("action", "beep", 0) + "-1\t1\n-2\t/m/a.mp3\n",
+         4, 0, 0},
+        {"a missing tool with one child", press + missingLine(1) + line("action", "say", 0) + press,
+         2, 0, 2},
+        {"a missing tool holding a nested group",
+         line("event", "press", 1) + missingLine(2) + line("flow", "if", 2) +
+             line("action", "say", 0) + line("action", "beep", 0) + line("action", "say", 0) + press,
+         2, 0, 5},
+        {"a missing tool inside a missing tool",
+         missingLine(1) + missingLine(1) + line("action", "say", 0), 0, 0, 3},
+        {"a missing tool at depth 101 with a child",
+         chain(DESIGN_MAX_NESTING, missingLine(1) + line("action", "say", 0)) + press,
+         DESIGN_MAX_NESTING + 1, 2, 0},
+        {"a chain past the limit inside a missing tool",
+         missingLine(1) + chain(DESIGN_MAX_NESTING + 5) + press, 1, 0, DESIGN_MAX_NESTING + 6},
+        {"a chain of 500 levels", chain(500) + press, DESIGN_MAX_NESTING + 1, 500 - DESIGN_MAX_NESTING, 0},
+        // A line without a TAB takes a child's place but is no block; a
+        // line with one TAB is a damaged block.
+        {"damaged lines among the children",
+         line("flow", "if", 3) + "junk\n" + "5\t2\n" + line("action", "say", 0), 2, 0, 1},
+    };
+    const wxString path = dir.File("partly.vsk");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, c.design, wxString()));
+        const wxString design = ReadScript(path);
+        ASSERT_FALSE(design.empty());
+
+        Block root;
+        wxArrayString tracks;
+        bool playlist = false;
+        DesignLeftOut leftOut;
+        leftOut.tooDeep = leftOut.missingTool = 7; // each reading counts afresh
+        UnSerializeAll(design, root, target.tools, true, tracks, playlist, nullptr, &leftOut);
+        const std::function<size_t(const Block*)> count = [&count](const Block* first) {
+            size_t n = 0;
+            for (const Block* b = first; b; b = b->m_next)
+                n += 1 + (b->m_children ? count(b->m_children->m_next) : 0);
+            return n;
+        };
+        EXPECT_EQ(count(root.m_next), c.kept);
+        EXPECT_EQ(leftOut.tooDeep, c.tooDeep);
+        EXPECT_EQ(leftOut.missingTool, c.missingTool);
+        root.DeleteChain();
+    }
 }
 
 // The text as UTF-16 LE with its byte-order mark.

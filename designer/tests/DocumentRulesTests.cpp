@@ -1,10 +1,7 @@
 // Rules of the document commands without a window: the title, the Info
 // text of an opened script, the extension of a saved file, the drop-down
-// split of a tool, the left-out blocks of a design, and the two searches
-// over the block tree.
+// split of a tool, and the two searches over the block tree.
 #include "DocumentRules.h"
-
-#include "DesignText.h"
 
 #include <gtest/gtest.h>
 
@@ -155,52 +152,6 @@ TEST_F(BlockSearch, BlockUnderAWarningMark)
         EXPECT_EQ(FindBlockAtMark(&root, p[0], p[1], 0, 0, 25, 23), nullptr) << p[0] << "," << p[1];
     // The chain's offset moves every mark.
     EXPECT_EQ(FindBlockAtMark(&root, 110, 60, 10, 10, 25, 23), event);
-}
-
-TEST(DocumentRules, CountsTheBlocksADesignLeavesOut)
-{
-    ToolInfo tools;
-    auto* beep = new ToolInfo;
-    beep->category = "action";
-    beep->key = "beep";
-    beep->id = ToolId(beep->category, beep->key);
-    tools.next = beep;
-    auto* press = new ToolInfo;
-    press->category = "event";
-    press->key = "press";
-    press->id = ToolId(press->category, press->key);
-    beep->next = press;
-    const int missing = ToolId("flow", "if");
-
-    struct Case {
-        wxString design;
-        int leftOut;
-    } cases[] = {
-        {"", 0},
-        {wxString::Format("[M2255]\n%d\t10 20\t1\n%d\t8 26\t0\n-1\t1\n-2\t/m/a.mp3\n", press->id,
-                          beep->id),
-         0},
-        // A block of a missing tool is left out, and the blocks inside it
-        // go with it: only the block whose tool is missing is counted.
-        {wxString::Format("%d\t10 20\t1\n%d\t8 26\t2\n%d\t8 26\t0\n%d\t8 60\t0\n%d\t300 20\t0\n",
-                          press->id, missing, beep->id, beep->id, beep->id),
-         1},
-        {wxString::Format("%d\t10 20\t1\n%d\t8 26\t0\n", missing, beep->id), 1},
-        // A missing tool inside a missing tool counts too.
-        {wxString::Format("%d\t10 20\t1\n%d\t8 26\t1\n%d\t8 26\t0\n", missing, missing + 1, beep->id), 2},
-        // Damaged lines count too; lines without a TAB are no blocks.
-        {wxString::Format("%d\t10 20\t0\nrubbish\n\n1\t2\n", beep->id), 1},
-        {wxString::Format("%d\t10 20\n", beep->id), 1},
-    };
-    for (const Case& c : cases) {
-        Block root;
-        wxArrayString tracks;
-        bool playlist = false;
-        UnSerializeAll(c.design, root, tools, true, tracks, playlist);
-        EXPECT_EQ(CountLeftOutBlocks(c.design, tools), c.leftOut) << c.design;
-        root.DeleteChain();
-    }
-    DeleteToolList(tools);
 }
 
 } // namespace

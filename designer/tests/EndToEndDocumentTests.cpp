@@ -187,6 +187,43 @@ TEST_F(DocumentEndToEnd, ANestedScriptComesBackAfterARestart)
     Screenshot("e2e-after-restart");
 }
 
+// The last script is gone at start-up (deleted, or on a drive not mounted
+// yet): the window says so and takes the sheet for a new script, so that
+// once the file is back Ctrl+S asks for a name instead of writing over it.
+TEST_F(DocumentEndToEnd, AMissingLastScriptIsSaidAndNeverWrittenOver)
+{
+    const wxString path = JoinPath(root, "away.vsk");
+    EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
+    frame = nullptr;
+    Flush();
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" + path.ToStdString() +
+                  "\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    ASSERT_NE(frame, nullptr);
+    ShowAndSettle();
+    Screenshot("e2e-missing-last-script");
+
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
+    EXPECT_EQ(StatusText(),
+              "away.vsk was not reopened: it could not be read (No such file or directory).");
+    EXPECT_EQ(frame->Root.m_next, nullptr);
+
+    // The drive is back with the file; a block goes on the sheet.
+    WriteBytes(path, "the script as it was\r\n");
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    ASSERT_NE(frame->FocusBlock, nullptr);
+    ClickAt(Screen(wxPoint(400, 300)));
+    FileDialogSeen seen;
+    const auto pressSave = [this, &seen] {
+        sim.Char('s', wxMOD_CONTROL);
+        EXPECT_TRUE(WaitFor([&seen] { return seen.shown > 0; })) << "Ctrl+S asked for no name";
+    };
+    wxTEST_DIALOG(pressSave(), ExpectFileDialog(wxString(), &seen));
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(ReadBytes(path), "the script as it was\r\n");
+    EXPECT_EQ(frame->script_path, "");
+}
+
 // Each change is followed by a click that moves the focus, which is when a
 // change enters the undo list; Undo then walks back through every state and
 // Redo forward again, each press showing another state.

@@ -54,6 +54,18 @@ protected:
         sim.Char(WXK_RETURN);
     }
 
+    // "Button pressed" holding "Press key Space", made with the mouse, the
+    // script path set to `script`.
+    void MakeSpaceKeyScript()
+    {
+    DragTool("event", "press", wxPoint(48, 48));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    DragTool("action", "key", wxPoint(56, 72));
+    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
+    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
+    frame->script_path = script;
+    }
+
     // Presses F7 as the user does, with the mouse resting on the sheet,
     // and waits until `over` tells that the export has ended.
     void PressExport(const std::function<bool()>& over)
@@ -216,16 +228,44 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
     Screenshot("e2e-text-compared");
 }
 
+// An export that worked, then one whose transfer fails (the dongle's state
+// damaged), started with the mouse on the Export tool: after the failure
+// box the status line holds no success, also once the mouse leaves the
+// tool.
+TEST_F(ExportEndToEnd, AFailedTransferLeavesNoSuccessOnTheStatusLine)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSpaceKeyScript());
+
+    PressExport([this] { return !StatusText().empty(); });
+    ASSERT_EQ(StatusText(), "Script was successfully exported");
+
+    WriteBytes(donglePath, "no dongle state\n");
+    const wxRect tool = frame->m_toolbar->GetToolRect(ID_EXPORT);
+    ASSERT_FALSE(tool.IsEmpty());
+    const wxPoint onTool = frame->m_toolbar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2);
+    wxString message;
+    const auto clickExport = [this, &onTool, &message] {
+        MoveTo(onTool);
+        ClickAt(onTool);
+        EXPECT_TRUE(WaitFor([&message] { return !message.empty(); }, 20000))
+            << "the export did not end";
+        Settle();
+    };
+    wxTEST_DIALOG(clickExport(), ExpectAnyMessage(wxID_OK, &message));
+    EXPECT_TRUE(message.StartsWith("Transfer failed with message:\n")) << message;
+    EXPECT_EQ(StatusText(), "");
+    Screenshot("e2e-failed-transfer");
+    MoveTo(Screen(wxPoint(400, 300)));
+    Settle();
+    EXPECT_EQ(StatusText(), "");
+    EXPECT_EQ(ReadBytes(donglePath), "no dongle state\n");
+}
+
 // After a Build & Export the main window has the keyboard again: F7
 // pressed three times after one click exports three times.
 TEST_F(ExportEndToEnd, F7ThreeTimesInARowExportsThreeTimes)
 {
-    DragTool("event", "press", wxPoint(48, 48));
-    ASSERT_EQ(TopLevel().size(), 1u);
-    DragTool("action", "key", wxPoint(56, 72));
-    ASSERT_EQ(Children(TopLevel()[0]).size(), 1u) << Design();
-    ASSERT_TRUE(EditField(Children(TopLevel()[0])[0], 0, [this](wxDialog*) { TypeInto("Space"); }));
-    frame->script_path = script;
+    ASSERT_NO_FATAL_FAILURE(MakeSpaceKeyScript());
 
     ClickAt(Screen(wxPoint(400, 300)));
     for (int i = 1; i <= 3; ++i) {

@@ -431,10 +431,11 @@ TEST_F(ExportToDongle, TransferProblemsAreReported)
             WriteBytes(donglePath, c.dongle);
         OpenDesign(PressAndWait());
         frame->transfer_program = c.transfer;
-        frame->SetStatusText("before", 0);
+        // An earlier export's success goes as this one starts.
+        frame->SetStatusText("Script was successfully exported", 0);
         wxTEST_DIALOG(RunExport(), ExpectMessage(c.message, Caption, wxID_OK));
         EXPECT_EQ(DongleState()["script"], "") << c.transfer;
-        EXPECT_EQ(StatusText(), "before");
+        EXPECT_EQ(StatusText(), "");
         DestroyFrame();
     }
 }

@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -517,23 +518,34 @@ TEST_F(Reopen, AScriptThatWasNotReopenedIsNeverWrittenOver)
         const char* model;  // a script of this model; null: the bytes below
         std::string bytes;
         wxString (*status)(const wxString& path);
+        // Missing at start-up (deleted, renamed, on a drive not mounted
+        // yet), and the bytes put back once the window is up.
+        bool gone = false;
     } cases[] = {
         {"uninstalled target", "M9999", "",
          [](const wxString& p) { return NotReopenedTargetText(p, "M9999"); }},
         {"damaged design block", nullptr, "// demo.vsk\r\n//-Begin [M2255]\r\n//x broken\r\n",
          NotReopenedNoDesignText},
         {"not a script", nullptr, "Shopping list\r\nmilk\r\n", NotReopenedNoDesignText},
+        {"missing file", nullptr, "// demo.vsk\r\n//-Begin [M2255]\r\n//-End\r\n",
+         [](const wxString& p) { return NotReopenedUnreadableText(p, ENOENT); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.model)
             WriteDemoScript(c.model, "x");
+        else if (c.gone)
+            wxRemoveFile(path);
         else
             WriteBytes(path, c.bytes);
         WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=" +
                       path.ToStdString() + "\r\n");
-        const std::string bytes = ReadBytes(path);
+        const std::string bytes = c.gone ? c.bytes : ReadBytes(path);
         EXPECT_NO_DIALOG(CreateFrame());
+        if (c.gone) {
+            ASSERT_FALSE(wxFileExists(path));
+            WriteBytes(path, c.bytes);
+        }
         EXPECT_EQ(frame->Root.m_next, nullptr);
         EXPECT_EQ(frame->script_path, "");
         EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
@@ -577,28 +589,28 @@ TEST_F(Reopen, BlocksNestedTooDeepAreSaidOnTheStatusLine)
 TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
 {
     WriteDemoScript("M2255", "x");
-    // The script's block, then two top-level blocks of a tool the target
-    // lacks, the second holding loops nested deeper than a file is read.
-    ReopenDesign(wxString::Format("%d\t30 40\t0\n99\t200 40\t0\n99\t400 40\t1\n", toolId) +
-                 NestedLoops(DESIGN_MAX_NESTING + 1));
+    // The script's block holding loops two levels deeper than a file is
+    // read, then two top-level blocks of a tool the target lacks, the
+    // second holding 100 levels of loops: they go with it and count with
+    // it, the one past the limit too.
+    ReopenDesign(wxString::Format("%d\t30 40\t1\n", toolId) + NestedLoops(DESIGN_MAX_NESTING + 2) +
+                 "99\t200 40\t0\n99\t400 40\t1\n" + NestedLoops(DESIGN_MAX_NESTING + 1));
     EXPECT_EQ(frame->script_path, path);
     ASSERT_NE(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->Root.m_next->m_next, nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
-              "1 block nested more than 100 levels deep was left out; saving removes it. 2 "
-              "blocks using tools that the target M2255 does not have were left out; saving "
+              "2 blocks nested more than 100 levels deep were left out; saving removes them. "
+              "102 blocks using tools that the target M2255 does not have were left out; saving "
               "removes them.");
 }
 
-TEST_F(Reopen, DeletedScriptKeepsItsPath)
+TEST_F(Reopen, NoLastScriptIsSaidNothingOf)
 {
-    WriteDemoScript("M2255", "x");
-    ASSERT_TRUE(wxRemoveFile(path));
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n[Recent]\r\nactive=\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
-    EXPECT_EQ(frame->Root.m_next, nullptr);
-    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - demo");
-    EXPECT_NO_DIALOG(EXPECT_TRUE(frame->Close()));
-    EXPECT_NE(ReadSettings().find("active=" + path.ToStdString() + "\r\n"), std::string::npos);
+    EXPECT_EQ(frame->script_path, "");
+    EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
 }
 
 } // namespace
