@@ -55,10 +55,15 @@ bool TrackPathPicker::TakeTypedPath()
         break;
     }
     wxWindow* const dialog = wxGetTopLevelParent(this);
-    // After the message the user goes on correcting the path.
-    const KeyboardReturn keyboard(wxDynamicCast(dialog, wxTopLevelWindow), GetTextCtrl());
-    wxMessageBox(MissingTrackText(typed), wxT("Vesk Blocks Designer"),
-                 wxOK | wxICON_WARNING | wxCENTRE, dialog);
+    {
+        const KeyboardReturn keyboard(wxDynamicCast(dialog, wxTopLevelWindow), GetTextCtrl());
+        wxMessageBox(MissingTrackText(typed), wxT("Vesk Blocks Designer"),
+                     wxOK | wxICON_WARNING | wxCENTRE, dialog);
+    }
+    // The user goes on correcting the path: taking the keyboard selected
+    // all of it, which the next key would replace.
+    if (wxTextCtrl* text = GetTextCtrl())
+        text->SetInsertionPointEnd();
     return false;
 }
 
