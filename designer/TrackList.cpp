@@ -46,7 +46,7 @@ TypedTrack TypedTrackOf(const wxString& typed, const wxString& chosen)
 {
     if (typed.empty() || typed == chosen)
         return TypedTrack::NONE;
-    return wxFileExists(typed) ? TypedTrack::FILE : TypedTrack::NO_FILE;
+    return wxFileExists(typed) ? TypedTrack::EXISTING : TypedTrack::MISSING;
 }
 
 wxString MissingTrackText(const wxString& path)

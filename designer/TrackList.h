@@ -40,7 +40,7 @@ void ApplyRowMoves(wxArrayString& rows, std::vector<bool>& selected,
 // nothing, or the path the picker itself shows as chosen (already added),
 // or a typed path of an existing file (added as a choice would be), or a
 // typed path that names no file (refused with a message, the text kept).
-enum class TypedTrack { NONE, FILE, NO_FILE };
+enum class TypedTrack { NONE, EXISTING, MISSING };
 TypedTrack TypedTrackOf(const wxString& typed, const wxString& chosen);
 
 // The message of a refused typed path.

@@ -43,7 +43,7 @@ bool TrackPathPicker::TakeTypedPath()
     switch (TypedTrackOf(typed, m_chosen)) {
     case TypedTrack::NONE:
         return true;
-    case TypedTrack::FILE: {
+    case TypedTrack::EXISTING: {
         wxFileName file(typed);
         file.MakeAbsolute();
         SetPath(file.GetFullPath());
@@ -51,7 +51,7 @@ bool TrackPathPicker::TakeTypedPath()
         GetEventHandler()->ProcessEvent(chosen);
         return true;
     }
-    case TypedTrack::NO_FILE:
+    case TypedTrack::MISSING:
         break;
     }
     wxWindow* const dialog = wxGetTopLevelParent(this);

@@ -121,6 +121,7 @@ void ZDFrame::RecordSnapshot()
 
 void ZDFrame::RecordSheet()
 {
+    TakeOpenGridEdit();
     SetBlockFocus(nullptr, false);
     RecordSnapshot();
 }

@@ -153,8 +153,9 @@ public:
     virtual void OnSaveAs(wxCommandEvent& event);
     void OnSaveDropDown(wxAuiToolBarEvent& event) override;
     void OnUpdateUI(wxUpdateUIEvent& event) override;
-    // The Undo and Redo tools: an edit still open in the grid is taken
-    // first, so that Undo takes it back and Redo does not lose it.
+    // Undo and Redo (the tools, and the keys outside text fields): an edit
+    // still open in the grid is taken first, so that Undo takes it back and
+    // Redo does not lose it; nothing more happens while the grid refuses it.
     void OnUndo(wxCommandEvent& event) override;
     void OnRedo(wxCommandEvent& event) override;
     // Ctrl+Z and Ctrl+Y: Undo and Redo, unless a text field has the
@@ -195,8 +196,9 @@ public:
     void ResetUndo();
     // Records a snapshot of the worksheet by the undo list's rules.
     void RecordSnapshot();
-    // Clears the focus (which saves the grid into the block) and records
-    // the sheet, also what changed while no block had the focus.
+    // Takes an edit still open in the grid, clears the focus (which saves
+    // the grid into the block) and records the sheet, also what changed
+    // while no block had the focus.
     void RecordSheet();
     // By the undo list's rules.
     bool IsUnsaved();

@@ -347,16 +347,19 @@ TEST_F(DocumentEndToEnd, UndoKeysInATextFieldLeaveTheSheetAndTheText)
     ASSERT_GT(position, 1);
 
     // Types into the field that has the keyboard, presses both keys there
-    // and checks that only the field holds the typed text.
+    // and checks that only the field holds the typed text, a text of its
+    // own for each field.
+    wxString typed;
     auto typeAndPress = [&](wxWindow* field, const char* what) {
         ASSERT_NE(field, nullptr) << what;
-        TypeOver(field, "typed 7");
+        typed = wxString::Format("typed %s", what);
+        TypeOver(field, typed);
         for (int key : {'z', 'y'}) {
             // A change of the sheet rebuilds the grid, and its editor goes.
             ASSERT_TRUE(PressIn(field, key, wxMOD_CONTROL)) << what << " " << char(key);
             ASSERT_EQ(Design(), before) << what << " " << char(key);
             EXPECT_EQ(frame->undo_index, position) << what;
-            EXPECT_EQ(dynamic_cast<wxTextEntry*>(field)->GetValue(), "typed 7") << what;
+            EXPECT_EQ(dynamic_cast<wxTextEntry*>(field)->GetValue(), typed) << what;
             EXPECT_EQ(wxWindow::FindFocus(), field) << what;
         }
     };
@@ -409,7 +412,7 @@ TEST_F(DocumentEndToEnd, UndoKeysInATextFieldLeaveTheSheetAndTheText)
             return;
         EXPECT_EQ(Design(), before) << c.what;
     }
-    EXPECT_EQ(frame->InfoText()->GetValue(), "typed 7");
+    EXPECT_EQ(frame->InfoText()->GetValue(), "typed Info text, no block focused");
 
     // On the sheet the keys go on undoing and redoing.
     frame->m_worksheet->SetFocus();
@@ -453,6 +456,26 @@ TEST_F(DocumentEndToEnd, TheUndoToolsTakeAnOpenGridEditFirst)
     ASSERT_TRUE(WaitFor([&] { return waitValue() == "900"; })) << Design();
     EXPECT_EQ(StatusText(), "");
     EXPECT_TRUE(frame->IsUnsaved());
+}
+
+// Ctrl+S while a grid editor holds typed text saves the typed value, which
+// the block keeps.
+TEST_F(DocumentEndToEnd, SaveTakesAnOpenGridEdit)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    DropInto("action", "wait", press);
+    ClickEmpty();
+    frame->script_path = JoinPath(root, "edited.vsk");
+    WriteBytes(frame->script_path, "");
+    ClickAt(Screen(OnCaption(Children(press)[0])));
+    TypeOver(OpenGridEditor(), "700");
+    sim.Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return StatusText() == "Saved script"; })) << StatusText();
+    EXPECT_EQ(Children(TopLevel()[0])[0]->GetParam(0), "700");
+    EXPECT_NE(ReadBytes(frame->script_path).find("wait(700)"), std::string::npos)
+        << ReadBytes(frame->script_path);
+    EXPECT_FALSE(frame->IsUnsaved());
 }
 
 // A path typed into the project dialog's field and OK clicked without

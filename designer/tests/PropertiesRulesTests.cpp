@@ -98,13 +98,13 @@ TEST(TypedTrack, AddedRefusedOrAlreadyChosen)
         {"", "", TypedTrack::NONE},
         {"", track, TypedTrack::NONE},
         {track, track, TypedTrack::NONE},
-        {track, "", TypedTrack::FILE},
-        {track, missing, TypedTrack::FILE},
-        {missing, "", TypedTrack::NO_FILE},
-        {missing, track, TypedTrack::NO_FILE},
+        {track, "", TypedTrack::EXISTING},
+        {track, missing, TypedTrack::EXISTING},
+        {missing, "", TypedTrack::MISSING},
+        {missing, track, TypedTrack::MISSING},
         // A folder is no track; neither is a path with a blank added.
-        {folder, "", TypedTrack::NO_FILE},
-        {track + " ", track, TypedTrack::NO_FILE},
+        {folder, "", TypedTrack::MISSING},
+        {track + " ", track, TypedTrack::MISSING},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TypedTrackOf(c.typed, c.chosen), c.result) << c.typed << " | " << c.chosen;
