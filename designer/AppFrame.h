@@ -18,6 +18,10 @@ enum {
     ID_TIMER = 1000,
     ID_EXPORT = 6000,
     ID_DELETE_BLOCK = 6001,
+    // Ctrl+Z and Ctrl+Y, apart from the Undo and Redo tools: the keys
+    // belong to a text field that has the keyboard.
+    ID_UNDO_KEY = 6002,
+    ID_REDO_KEY = 6003,
 };
 
 // The Cancel handler shared by the in-place editors and the audio-track

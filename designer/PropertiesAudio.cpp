@@ -2,7 +2,6 @@
 
 #include "CardExport.h"
 #include "Images.h"
-#include "TrackPathPicker.h"
 
 #include <wx/sizer.h>
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "AppFrame.h"
+#include "TrackPathPicker.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/filepicker.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
@@ -22,7 +22,7 @@ public:
 
     wxStaticText* m_staticText;
     wxListCtrl* m_listFiles;
-    wxFilePickerCtrl* m_filePicker;
+    TrackPathPicker* m_filePicker;
     wxBitmapButton* m_buttonUp;
     wxBitmapButton* m_buttonDown;
     wxButton* m_buttonRemove;

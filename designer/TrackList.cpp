@@ -1,5 +1,7 @@
 #include "TrackList.h"
 
+#include <wx/filefn.h>
+
 TrackButtons TrackButtonStates(const std::vector<long>& selected, long rowCount)
 {
     TrackButtons b;
@@ -38,4 +40,18 @@ void ApplyRowMoves(wxArrayString& rows, std::vector<bool>& selected,
         rows.Insert(text, size_t(m.to));
         selected.insert(selected.begin() + m.to, true);
     }
+}
+
+TypedTrack TypedTrackOf(const wxString& typed, const wxString& chosen)
+{
+    if (typed.empty() || typed == chosen)
+        return TypedTrack::NONE;
+    return wxFileExists(typed) ? TypedTrack::EXISTING : TypedTrack::MISSING;
+}
+
+wxString MissingTrackText(const wxString& path)
+{
+    return wxT("\"") + path + wxT("\" was not added to the tracks: there is no such file.\n"
+                                  "Correct the path, choose a file with the button beside it, "
+                                  "or clear the field.");
 }

@@ -1,8 +1,10 @@
 // Rules of the project dialog's track list: which buttons a selection
-// enables and how Up and Down move the selected rows.
+// enables, how Up and Down move the selected rows, and what a path typed
+// into the file picker's field adds.
 #pragma once
 
 #include <wx/arrstr.h>
+#include <wx/string.h>
 
 #include <vector>
 
@@ -33,3 +35,13 @@ std::vector<RowMove> PlanRowMoves(const std::vector<long>& selected, long rowCou
 // row), as the dialog does to its list control.
 void ApplyRowMoves(wxArrayString& rows, std::vector<bool>& selected,
                    const std::vector<RowMove>& moves);
+
+// A path typed into the picker's field and not yet added: the field holds
+// nothing, or the path the picker itself shows as chosen (already added),
+// or a typed path of an existing file (added as a choice would be), or a
+// typed path that names no file (refused with a message, the text kept).
+enum class TypedTrack { NONE, EXISTING, MISSING };
+TypedTrack TypedTrackOf(const wxString& typed, const wxString& chosen);
+
+// The message of a refused typed path.
+wxString MissingTrackText(const wxString& path);

@@ -249,7 +249,7 @@ void ZDFrame::RestoreSnapshot()
 
 void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
 {
-    if (IsDragUnderWay())
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
         return;
     CancelTip();
     // What changed since the shown entry becomes the newest one first, so
@@ -260,7 +260,7 @@ void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
 {
-    if (IsDragUnderWay())
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
         return;
     CancelTip();
     // An edit since the shown entry keeps Redo from going on, as that would
@@ -275,6 +275,32 @@ void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
     }
     ShowSnapshot(*entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
+}
+
+void ZDFrame::OnUndoKey(wxCommandEvent& event)
+{
+    if (!LeaveKeyToTextField(event))
+        OnUndo(event);
+}
+
+void ZDFrame::OnRedoKey(wxCommandEvent& event)
+{
+    if (!LeaveKeyToTextField(event))
+        OnRedo(event);
+}
+
+bool ZDFrame::LeaveKeyToTextField(wxCommandEvent& event)
+{
+    if (!IsTextEntryWindow(FindFocus()))
+        return false;
+    event.Skip();
+    return true;
+}
+
+bool ZDFrame::TakeOpenGridEdit()
+{
+    // Rebuilding the grid would drop the editor with the typed text.
+    return !m_parameterGrid || m_parameterGrid->CommitChangesFromEditor();
 }
 
 void ZDFrame::OnAbout(wxCommandEvent& WXUNUSED(event))

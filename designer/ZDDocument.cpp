@@ -123,6 +123,7 @@ void ZDFrame::RecordSnapshot()
 
 void ZDFrame::RecordSheet()
 {
+    TakeOpenGridEdit();
     SetBlockFocus(nullptr, false);
     RecordSnapshot();
 }

@@ -118,17 +118,21 @@ void ZDFrame::BuildWindowParts()
     Bind(wxEVT_MENU, &ZDFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &ZDFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &ZDFrame::OnDeleteBlock, this, ID_DELETE_BLOCK);
+    Bind(wxEVT_MENU, &ZDFrame::OnUndoKey, this, ID_UNDO_KEY);
+    Bind(wxEVT_MENU, &ZDFrame::OnRedoKey, this, ID_REDO_KEY);
 
-    // Delete reaches OnDeleteBlock, which hands it on to a text field that
-    // has the keyboard. Ctrl+Shift+S reaches Save as whatever the state of
-    // the Save tool, whose drop-down is greyed with it on some toolkits.
+    // Delete, Ctrl+Z and Ctrl+Y reach handlers of their own, which hand
+    // them on to a text field that has the keyboard; the Undo and Redo
+    // tools always act on the sheet. Ctrl+Shift+S reaches Save as whatever
+    // the state of the Save tool, whose drop-down is greyed with it on some
+    // toolkits.
     wxAcceleratorEntry keys[8];
     keys[0].Set(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
     keys[1].Set(wxACCEL_NORMAL, WXK_F7, ID_EXPORT);
     keys[2].Set(wxACCEL_CTRL, 'O', wxID_OPEN);
     keys[3].Set(wxACCEL_CTRL, 'S', wxID_SAVE);
-    keys[4].Set(wxACCEL_CTRL, 'Y', wxID_REDO);
-    keys[5].Set(wxACCEL_CTRL, 'Z', wxID_UNDO);
+    keys[4].Set(wxACCEL_CTRL, 'Y', ID_REDO_KEY);
+    keys[5].Set(wxACCEL_CTRL, 'Z', ID_UNDO_KEY);
     keys[6].Set(wxACCEL_NORMAL, WXK_DELETE, ID_DELETE_BLOCK);
     keys[7].Set(wxACCEL_CTRL | wxACCEL_SHIFT, 'S', wxID_SAVEAS);
     SetAcceleratorTable(wxAcceleratorTable(8, keys));

@@ -153,8 +153,22 @@ public:
     virtual void OnSaveAs(wxCommandEvent& event);
     void OnSaveDropDown(wxAuiToolBarEvent& event) override;
     void OnUpdateUI(wxUpdateUIEvent& event) override;
+    // Undo and Redo (the tools, and the keys outside text fields): an edit
+    // still open in the grid is taken first, so that Undo takes it back and
+    // Redo does not lose it; nothing more happens while the grid refuses it.
     void OnUndo(wxCommandEvent& event) override;
     void OnRedo(wxCommandEvent& event) override;
+    // Ctrl+Z and Ctrl+Y: Undo and Redo, unless a text field has the
+    // keyboard; the key is then the field's (its own undo, if any).
+    void OnUndoKey(wxCommandEvent& event);
+    void OnRedoKey(wxCommandEvent& event);
+    // True when a text field has the keyboard; the key's command is then
+    // left unhandled, so that the toolkit hands the key on to the field.
+    bool LeaveKeyToTextField(wxCommandEvent& event);
+    // A value typed into the grid's open editor becomes the block's, as
+    // Enter makes it; false when the grid refuses it (the cell is marked
+    // and the status line says why).
+    bool TakeOpenGridEdit();
     virtual void OnAbout(wxCommandEvent& event);
     // Shows the undo entry before the shown one; false at the first.
     bool UndoStep();
@@ -183,8 +197,9 @@ public:
     void ResetUndo();
     // Records a snapshot of the worksheet by the undo list's rules.
     void RecordSnapshot();
-    // Clears the focus (which saves the grid into the block) and records
-    // the sheet, also what changed while no block had the focus.
+    // Takes an edit still open in the grid, clears the focus (which saves
+    // the grid into the block) and records the sheet, also what changed
+    // while no block had the focus.
     void RecordSheet();
     // By the undo list's rules.
     bool IsUnsaved();

@@ -102,6 +102,10 @@ void ZDPropertiesAudio::OnMoveDown(wxCommandEvent& WXUNUSED(event))
 
 void ZDPropertiesAudio::OnOK(wxCommandEvent& WXUNUSED(event))
 {
+    // A path typed without Enter is added as Enter adds it; one that names
+    // no file keeps the dialog open with its text.
+    if (!m_filePicker->TakeTypedPath())
+        return;
     m_tracks.Clear();
     for (long row = 0; row < m_listFiles->GetItemCount(); ++row)
         m_tracks.Add(m_listFiles->GetItemText(row));

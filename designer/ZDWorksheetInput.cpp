@@ -226,12 +226,9 @@ void ZDFrame::OnPanelMiddleUp(wxMouseEvent& event)
 
 void ZDFrame::OnDeleteBlock(wxCommandEvent& event)
 {
-    // In a text field the key deletes a character: left unhandled, the
-    // toolkit hands it on to the field.
-    if (IsTextEntryWindow(FindFocus())) {
-        event.Skip();
+    // In a text field the key deletes a character.
+    if (LeaveKeyToTextField(event))
         return;
-    }
     // During a drag the moved block is out of the tree and its snapshot
     // must stay the last one.
     if (IsDragUnderWay() || !FocusBlock)

@@ -1,15 +1,19 @@
 // A nested script built on the sheet, saved, the program closed and started
-// again over the same settings; and Undo and Redo across every kind of
-// change the sheet, the editors and the grid make.
+// again over the same settings; Undo and Redo across every kind of change
+// the sheet, the editors and the grid make, and their keys in text fields;
+// a track path typed into the project dialog.
 #include "EndToEndFixture.h"
 
 #include "DocumentTestHelpers.h"
 #include "Folders.h"
+#include "TrackList.h"
 #include "WorksheetLayout.h"
 #include "ZDPropertiesAudio.h"
 
 #include <wx/button.h>
 #include <wx/filefn.h>
+#include <wx/textentry.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <vector>
@@ -64,6 +68,56 @@ protected:
             sim.Text(text.utf8_str());
             sim.Char(WXK_RETURN);
         }));
+    }
+    // A key pressed while `field` has the keyboard; true once its release
+    // has reached the field, which comes after all that the press did.
+    // False when the field went meanwhile.
+    bool PressIn(wxWindow* field, int key, int modifiers = wxMOD_NONE)
+    {
+        const int before = keyUps;
+        const wxWeakRef<wxWindow> alive(field);
+        field->Bind(wxEVT_KEY_UP, &DocumentEndToEnd::CountKeyUp, this);
+        sim.Char(key, modifiers);
+        const bool released = WaitFor([&] { return !alive || keyUps > before; }) && alive;
+        if (alive)
+            field->Unbind(wxEVT_KEY_UP, &DocumentEndToEnd::CountKeyUp, this);
+        return released;
+    }
+    void CountKeyUp(wxKeyEvent& event)
+    {
+        ++keyUps;
+        event.Skip();
+    }
+    int keyUps = 0;
+    // Replaces the text of the field that has the keyboard by typing.
+    void TypeOver(wxWindow* field, const wxString& text)
+    {
+        auto* entry = dynamic_cast<wxTextEntry*>(field);
+        ASSERT_NE(entry, nullptr);
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text(text.utf8_str());
+        ASSERT_TRUE(WaitFor([&] { return entry->GetValue() == text; })) << entry->GetValue();
+    }
+    // A real click on the value of the grid's first property opens its
+    // editor, which gets the keyboard; null when none does.
+    wxWindow* OpenGridEditor()
+    {
+        wxPropertyGrid* grid = frame->m_parameterGrid;
+        wxPGProperty* property = *grid->GetIterator();
+        if (!property)
+            return nullptr;
+        const wxRect row = grid->GetPropertyRect(property, property);
+        ClickAt(grid->GetPanel()->ClientToScreen(
+            wxPoint(grid->GetSplitterPosition() + 20, row.y + row.height / 2)));
+        wxWindow* editor = grid->GetEditorControl();
+        WaitFor([editor] { return editor && wxWindow::FindFocus() == editor; });
+        return wxWindow::FindFocus() == editor ? editor : nullptr;
+    }
+    // A real click on a tool of the tool bar.
+    void ClickTool(int id)
+    {
+        const wxRect rect = frame->m_toolbar->GetToolRect(id);
+        ClickAt(frame->m_toolbar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     }
     void Command(int id)
     {
@@ -311,6 +365,208 @@ TEST_F(DocumentEndToEnd, CtrlZTakesBackEditsAndDeletionsNotYetRecorded)
         sim.Char(id == wxID_UNDO ? 'z' : 'y', wxMOD_CONTROL);
         Settle();
     });
+}
+
+// While a text field has the keyboard, Ctrl+Z and Ctrl+Y are the field's
+// keys: the sheet, the undo list and the typed text stay, in the grid's
+// editors (plain text and a combo), the Info text and the in-place editors
+// (plain text and a combo).
+TEST_F(DocumentEndToEnd, UndoKeysInATextFieldLeaveTheSheetAndTheText)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    Block* set = DropInto("compute", "set", press);
+    Block* wait = DropAfter("action", "wait", set);
+    ClickEmpty();
+    ASSERT_EQ(Children(press), (std::vector<Block*>{set, wait})) << Design();
+    const wxString before = Design();
+    const int position = frame->undo_index;
+    ASSERT_GT(position, 1);
+
+    // Types into the field that has the keyboard, presses both keys there
+    // and checks that only the field holds the typed text, a text of its
+    // own for each field.
+    wxString typed;
+    auto typeAndPress = [&](wxWindow* field, const char* what) {
+        ASSERT_NE(field, nullptr) << what;
+        typed = wxString::Format("typed %s", what);
+        TypeOver(field, typed);
+        for (int key : {'z', 'y'}) {
+            // A change of the sheet rebuilds the grid, and its editor goes.
+            ASSERT_TRUE(PressIn(field, key, wxMOD_CONTROL)) << what << " " << char(key);
+            ASSERT_EQ(Design(), before) << what << " " << char(key);
+            EXPECT_EQ(frame->undo_index, position) << what;
+            EXPECT_EQ(dynamic_cast<wxTextEntry*>(field)->GetValue(), typed) << what;
+            EXPECT_EQ(wxWindow::FindFocus(), field) << what;
+        }
+    };
+
+    enum Field { GRID, INFO, IN_PLACE };
+    struct Case {
+        Field field;
+        Block* block;
+        const char* what;
+    } cases[] = {
+        {GRID, set, "grid text"},
+        {GRID, wait, "grid combo"},
+        {INFO, wait, "Info text"},
+        {INFO, nullptr, "Info text, no block focused"},
+        {IN_PLACE, set, "in-place text"},
+        {IN_PLACE, wait, "in-place combo"},
+    };
+    for (const Case& c : cases) {
+        if (c.block)
+            ClickAt(Screen(OnCaption(c.block)));
+        else
+            ClickEmpty();
+        ASSERT_EQ(frame->FocusBlock, c.block) << c.what;
+        switch (c.field) {
+        case GRID:
+            typeAndPress(OpenGridEditor(), c.what);
+            // The edit is dropped, not taken by the next click.
+            sim.Char(WXK_ESCAPE);
+            Settle();
+            break;
+        case INFO: {
+            frame->m_notebook->SetSelection(4);
+            Settle();
+            ClickAt(frame->m_textInfo->GetScreenRect().GetPosition() + wxPoint(20, 10));
+            ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() == frame->m_textInfo; }))
+                << c.what;
+            typeAndPress(frame->m_textInfo, c.what);
+            frame->m_notebook->SetSelection(0);
+            Settle();
+            break;
+        }
+        case IN_PLACE:
+            ASSERT_TRUE(EditField(c.block, 0, [&](wxDialog*) {
+                typeAndPress(wxWindow::FindFocus(), c.what);
+                sim.Char(WXK_ESCAPE);
+            })) << c.what;
+            break;
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(Design(), before) << c.what;
+    }
+    EXPECT_EQ(frame->InfoText()->GetValue(), "typed Info text, no block focused");
+
+    // On the sheet the keys go on undoing and redoing.
+    frame->m_worksheet->SetFocus();
+    Settle();
+    ASSERT_TRUE(PressIn(frame->m_worksheet, 'z', wxMOD_CONTROL));
+    EXPECT_NE(Design(), before);
+    EXPECT_EQ(frame->undo_index, position - 1);
+    ASSERT_TRUE(PressIn(frame->m_worksheet, 'y', wxMOD_CONTROL));
+    EXPECT_EQ(Design(), before);
+}
+
+// The Undo and Redo tools act on the sheet while a grid editor holds typed
+// text: the edit is taken first, so that Undo takes it back and Redo brings
+// it back; a Redo that would drop an edit just taken leaves it standing.
+TEST_F(DocumentEndToEnd, TheUndoToolsTakeAnOpenGridEditFirst)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    DropInto("action", "wait", press);
+    ClickEmpty();
+    const wxString dropped = Design();
+    auto waitValue = [this] { return Children(TopLevel()[0])[0]->GetParam(0); };
+    const wxString defaultValue = waitValue();
+
+    ClickAt(Screen(OnCaption(Children(press)[0])));
+    TypeOver(OpenGridEditor(), "700");
+    ClickTool(wxID_UNDO);
+    ASSERT_TRUE(WaitFor([&] { return StatusText() == "Recent action undone"; })) << StatusText();
+    EXPECT_EQ(Design(), dropped);
+
+    ClickTool(wxID_REDO);
+    ASSERT_TRUE(WaitFor([&] { return waitValue() == "700"; })) << Design();
+    EXPECT_EQ(StatusText(), "Recently \"undone\" action re-done");
+
+    ClickTool(wxID_UNDO);
+    ASSERT_TRUE(WaitFor([&] { return waitValue() == defaultValue; })) << Design();
+    press = TopLevel()[0];
+    ClickAt(Screen(OnCaption(Children(press)[0])));
+    TypeOver(OpenGridEditor(), "900");
+    ClickTool(wxID_REDO);
+    ASSERT_TRUE(WaitFor([&] { return waitValue() == "900"; })) << Design();
+    EXPECT_EQ(StatusText(), "");
+    EXPECT_TRUE(frame->IsUnsaved());
+}
+
+// Ctrl+S while a grid editor holds typed text saves the typed value, which
+// the block keeps.
+TEST_F(DocumentEndToEnd, SaveTakesAnOpenGridEdit)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    DropInto("action", "wait", press);
+    ClickEmpty();
+    frame->script_path = JoinPath(root, "edited.vsk");
+    WriteBytes(frame->script_path, "");
+    ClickAt(Screen(OnCaption(Children(press)[0])));
+    TypeOver(OpenGridEditor(), "700");
+    sim.Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return StatusText() == "Saved script"; })) << StatusText();
+    EXPECT_EQ(Children(TopLevel()[0])[0]->GetParam(0), "700");
+    EXPECT_NE(ReadBytes(frame->script_path).find("wait(700)"), std::string::npos)
+        << ReadBytes(frame->script_path);
+    EXPECT_FALSE(frame->IsUnsaved());
+}
+
+// A path typed into the project dialog's field and OK clicked without
+// Enter: a file that exists becomes the one new track; a path that names
+// no file is refused with a message, and the dialog stays open with the
+// text until Cancel, adding nothing.
+TEST_F(DocumentEndToEnd, OkTakesATypedTrackPath)
+{
+    const wxString track = JoinPath(root, "typed track.mp3");
+    WriteBytes(track, "ID3");
+    const wxString missing = JoinPath(root, "missing.mp3");
+    for (const wxString& typed : {track, missing}) {
+        const bool exists = typed == track;
+        frame->audio_tracks.Clear();
+        frame->SetStatusText("before", 0);
+        wxString message;
+        DriveDialog driver([&](wxDialog* dialog) {
+            auto* project = dynamic_cast<ZDPropertiesAudio*>(dialog);
+            ASSERT_NE(project, nullptr);
+            wxTextCtrl* text = project->m_filePicker->GetTextCtrl();
+            ASSERT_NE(text, nullptr);
+            dialog->Raise();
+            ClickAt(text->GetScreenRect().GetPosition() + wxPoint(20, text->GetSize().y / 2));
+            ASSERT_TRUE(WaitFor([text] { return wxWindow::FindFocus() == text; }));
+            sim.Text(typed.utf8_str());
+            ASSERT_TRUE(WaitFor([&] { return text->GetValue() == typed; })) << text->GetValue();
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            const wxPoint okAt = ok->GetScreenRect().GetPosition() + ok->GetSize() / 2;
+            if (exists) {
+                ClickAt(okAt);
+                return;
+            }
+            wxTEST_DIALOG({
+                ClickAt(okAt);
+                WaitFor([&] { return !message.empty(); });
+            }, ExpectAnyMessage(wxID_OK, &message));
+            EXPECT_EQ(message, MissingTrackText(typed));
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_EQ(text->GetValue(), typed);
+            EXPECT_EQ(project->m_listFiles->GetItemCount(), 0);
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            ClickAt(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+        }, false);
+        wxCommandEvent properties(wxEVT_TOOL, wxID_PROPERTIES);
+        frame->OnProperties(properties);
+        EXPECT_TRUE(driver.shown);
+        if (exists) {
+            EXPECT_EQ(frame->audio_tracks, wxArrayString(1, track));
+            EXPECT_EQ(StatusText(), "Properties edited and saved");
+        } else {
+            EXPECT_TRUE(frame->audio_tracks.empty());
+            EXPECT_EQ(StatusText(), "");
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BlockChecks.h"
 #include "ExportDiagnostics.h"
 #include "FileMessages.h"
+#include "TrackList.h"
 
 #include <qgtest_outline.h>
 
@@ -251,6 +252,7 @@ TEST(DesignerHelpDocument, ExportErrorsQuoteTheFileAndExportMessages)
              ":\nstartup.zkv\nmedia folder\nmedia/" + count + " (file type not allowed)",
          {path, "media/" + count + " "}},
         {"The \"Properties\" tool could not be started.\nPlease check the installation.", {}},
+        {MissingTrackText(path), {path}},
         {"more than 100 errors, the compilation stopped", {}},
     };
     for (const auto& m : messages)

@@ -1,8 +1,13 @@
-// The project dialog's track-list rules: which buttons a selection enables
-// and how Up and Down move the selected rows.
+// The project dialog's track-list rules: which buttons a selection enables,
+// how Up and Down move the selected rows, and what a typed path adds.
 #include "TrackList.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <string>
 #include <vector>
@@ -74,6 +79,37 @@ TEST(TrackMoves, SelectedRowsMoveAsABlockAndStaySelected)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Move(c.selected, c.up), c.result) << c.result;
+}
+
+// A typed path is added when it names an existing file and refused when it
+// names no file; the path the picker shows as chosen has been added already.
+TEST(TypedTrack, AddedRefusedOrAlreadyChosen)
+{
+    const wxString folder = wxFileName::CreateTempFileName("typed-track");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxMkdir(folder));
+    const wxString track = folder + "/a track.mp3";
+    WriteBytes(track, "ID3");
+    const wxString missing = folder + "/missing.mp3";
+    struct Case {
+        wxString typed, chosen;
+        TypedTrack result;
+    } cases[] = {
+        {"", "", TypedTrack::NONE},
+        {"", track, TypedTrack::NONE},
+        {track, track, TypedTrack::NONE},
+        {track, "", TypedTrack::EXISTING},
+        {track, missing, TypedTrack::EXISTING},
+        {missing, "", TypedTrack::MISSING},
+        {missing, track, TypedTrack::MISSING},
+        // A folder is no track; neither is a path with a blank added.
+        {folder, "", TypedTrack::MISSING},
+        {track + " ", track, TypedTrack::MISSING},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedTrackOf(c.typed, c.chosen), c.result) << c.typed << " | " << c.chosen;
+    wxRemoveFile(track);
+    wxRmdir(folder);
 }
 
 } // namespace

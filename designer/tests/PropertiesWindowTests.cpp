@@ -4,6 +4,7 @@
 
 #include "Folders.h"
 #include "Images.h"
+#include "TrackList.h"
 #include "ZDPropertiesAudio.h"
 
 #include "WindowWaits.h"
@@ -282,7 +283,8 @@ TEST_F(ProjectDialog, RealClicksSelectRows)
 
 // Typing a path into the picker's text field adds no track, however many
 // of its prefixes name something; Enter adds it once it names an existing
-// file, and the dialog stays open.
+// file, and refuses it with a message while it names none; the dialog
+// stays open. Enter again on the added path adds nothing more.
 TEST_F(ProjectDialog, ATypedPathIsAddedOnlyByEnterOnAnExistingFile)
 {
     const wxString track = JoinPath(root, "typed.mp3");
@@ -315,9 +317,11 @@ TEST_F(ProjectDialog, ATypedPathIsAddedOnlyByEnterOnAnExistingFile)
     YieldUntil([&] { return text->GetValue() == track + "x"; });
     EXPECT_EQ(text->GetValue(), track + "x");
     EXPECT_EQ(Rows(dialog), before);
-    ASSERT_TRUE(press(WXK_RETURN)); // no such file
+    wxTEST_DIALOG(ASSERT_TRUE(press(WXK_RETURN)), // no such file
+                  ExpectMessage(MissingTrackText(track + "x"), Caption, wxID_OK));
     EXPECT_EQ(Rows(dialog), before);
     EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(text->GetValue(), track + "x");
 
     ASSERT_TRUE(press(WXK_BACK));
     EXPECT_EQ(text->GetValue(), track);
@@ -328,6 +332,8 @@ TEST_F(ProjectDialog, ATypedPathIsAddedOnlyByEnterOnAnExistingFile)
     EXPECT_EQ(Rows(dialog), after);
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(dialog->m_filePicker->GetPath(), track);
+    EXPECT_NO_DIALOG(ASSERT_TRUE(press(WXK_RETURN)));
+    EXPECT_EQ(Rows(dialog), after);
 }
 
 // ---------------------------------------------------------------------
