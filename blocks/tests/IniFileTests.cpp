@@ -265,7 +265,7 @@ TEST_F(IniTest, FailedTemporaryFileLeavesTheOriginal)
 {
     // A name as long as a file name may be: when its temporary name is
     // taken, the next one beside it is too long to be made.
-    path = dir + "/" + std::string(250, 'n') + ".ini";
+    path = dir + "/" + std::string(251, 'n') + ".ini"; // 255 bytes
     Write("[S]\r\nk=1\r\n");
     const std::string temporary = path.substr(0, path.size() - 1) + "~";
     ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
@@ -350,13 +350,15 @@ TEST_F(IniTest, TheTemporaryNameIsNeverWrittenThrough)
         struct stat st {};
         ASSERT_EQ(lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
-        if (c.settingsExist)
+        if (c.settingsExist) {
             EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
         EXPECT_EQ(ReadFile(victim), "the victim's own words\n");
         EXPECT_EQ(Rights(victim), 0644u);
         EXPECT_NE(access(missing.c_str(), F_OK), 0);
-        if (c.planted == RegularFile)
+        if (c.planted == RegularFile) {
             EXPECT_EQ(ReadFile(temporary), "left over\n");
+        }
         // Written under the next name, readable by its owner only.
         ASSERT_EQ(seenTemporaries.size(), 1u);
         EXPECT_EQ(seenTemporaries[0].name, temporary + "0");

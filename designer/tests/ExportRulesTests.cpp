@@ -525,13 +525,11 @@ TEST_F(CardExportTest, CardFilesAreWrittenInsideTheCardFolderOnly)
             const wxString path = card + "/" + name;
             if (std::find(c.failed.begin(), c.failed.end(), name) != c.failed.end())
                 continue;
-            if (name.EndsWith("playlist.pls") && !c.createPlaylist)
-                EXPECT_FALSE(wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) << name;
-            else
-                EXPECT_TRUE(IsRegularFile(path)) << name;
+            const bool removed = name.EndsWith("playlist.pls") && !c.createPlaylist;
+            EXPECT_EQ(wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW), !removed) << name;
+            EXPECT_EQ(IsRegularFile(path), !removed) << name;
         }
-        if (c.planted == MediaLinkToFolder || c.planted == MediaLinkToNothing)
-            EXPECT_TRUE(IsLink(card + "/media"));
+        EXPECT_EQ(IsLink(card + "/media"), c.planted == MediaLinkToFolder || c.planted == MediaLinkToNothing);
     }
 }
 
