@@ -3,7 +3,6 @@
 #include "ReplacingFile.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
