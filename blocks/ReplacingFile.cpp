@@ -97,16 +97,15 @@ bool ReplacingFile::Open(const wxString& path, Links links)
     const wxCharBuffer bytes = path.fn_str();
     if (!bytes.data() || (bytes.length() == 0 && !path.empty()))
         return Fail(EILSEQ);
-    return Start(bytes.data(), std::string(), std::string(), links);
+    return Start(bytes.data(), std::string(), links);
 }
 
 bool ReplacingFile::OpenNamed(const std::string& path, const std::string& temporary, Links links)
 {
-    return Start(path, temporary, temporary, links);
+    return Start(path, temporary, links);
 }
 
-bool ReplacingFile::Start(const std::string& path, const std::string& first, const std::string& prefix,
-                          Links links)
+bool ReplacingFile::Start(const std::string& path, const std::string& temporary, Links links)
 {
     Abandon();
     error_ = 0;
@@ -114,9 +113,10 @@ bool ReplacingFile::Start(const std::string& path, const std::string& first, con
     target_ = links == FollowLinks ? FileBehind(path) : path;
     if (target_.empty())
         return Fail(ENOENT);
-    for (int n = first.empty() ? 0 : -1; n < TemporaryNameTries; ++n) {
-        const std::string name = n < 0 ? first
-            : (prefix.empty() ? target_ + ".~" : prefix) + std::to_string(n);
+    // "<temporary>", then "<temporary>N"; without one "<target>.~N".
+    const std::string prefix = temporary.empty() ? target_ + ".~" : temporary;
+    for (int n = temporary.empty() ? 0 : -1; n < TemporaryNameTries; ++n) {
+        const std::string name = n < 0 ? temporary : prefix + std::to_string(n);
         // Created exclusively: an existing name, even a dangling link, is
         // never opened.
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, WhileWritten);

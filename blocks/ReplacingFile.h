@@ -65,8 +65,7 @@ public:
     static void (*createdHook)(const std::string& temporary);
 
 private:
-    bool Start(const std::string& path, const std::string& first, const std::string& prefix,
-               Links links);
+    bool Start(const std::string& path, const std::string& temporary, Links links);
     bool Fail(int error);
 
     int fd_ = -1;
