@@ -1,7 +1,8 @@
 #include "IniCore.h"
 
+#include "ReplacingFile.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -214,7 +215,7 @@ bool HasLineBreak(const char* text)
 
 // Writes bytes and remembers whether the output so far ends with CR LF.
 struct Output {
-    FILE* file = nullptr;
+    ReplacingFile* file = nullptr;
     bool ok = true;
     size_t written = 0;
     char last[2] = {0, 0};
@@ -223,7 +224,7 @@ struct Output {
     {
         if (n == 0)
             return;
-        if (fwrite(data, 1, n, file) != n)
+        if (ok && !file->Write(data, n))
             ok = false;
         if (n >= 2) {
             last[0] = data[n - 2];
@@ -252,23 +253,6 @@ std::string TemporaryName(const char* filename)
     else
         name += '~';
     return name;
-}
-
-// The file a path names: the target of a symbolic link, so that a rewrite
-// replaces the file where it lies and the link stays a link.
-std::string FileBehindLink(const char* path)
-{
-#ifndef _WIN32
-    struct stat link {};
-    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* resolved = realpath(path, nullptr)) {
-            const std::string target = resolved;
-            free(resolved);
-            return target;
-        }
-    }
-#endif
-    return path;
 }
 
 // A file the user may not, or chose not to, change: replacing it by a
@@ -502,25 +486,26 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
     // A line break inside any part would split the entry into other lines.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return 0;
-    const std::string target = FileBehindLink(path);
+    const std::string target = ReplacingFile::FileBehind(path);
     const char* filename = target.c_str();
+    // Both a new file and a rewritten one are written under a temporary
+    // name and take the file's name only once complete.
+    ReplacingFile replacement;
+    Output out;
+    out.file = &replacement;
     FILE* in = fopen(filename, "rb");
     if (!in) {
         if (errno != ENOENT)
             return 0;
         if (!key || !value)
             return 1;
-        FILE* created = fopen(filename, "wb");
-        if (!created)
+        if (!replacement.OpenNamed(target, TemporaryName(filename)))
             return 0;
-        Output out;
-        out.file = created;
         if (section && *section)
             out.Write(HeaderLine(section));
         char line[INI_LINE_MAX + 1];
         out.Write(line, IniFormatEntry(key, value, line));
-        const bool closed = fclose(created) == 0;
-        return out.ok && closed;
+        return out.ok && replacement.Commit();
     }
 
     if (key) {
@@ -558,34 +543,14 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
         }
         rewind(in);
     }
-    if (IsReadOnly(filename)) {
+    if (IsReadOnly(filename) || !replacement.OpenNamed(target, TemporaryName(filename))) {
         fclose(in);
         return 0;
     }
-
-    const std::string temporary = TemporaryName(filename);
-    FILE* tmp = fopen(temporary.c_str(), "wb");
-    if (!tmp) {
-        fclose(in);
-        return 0;
-    }
-    Output out;
-    out.file = tmp;
     Rewrite(in, out, section, key, value);
     const bool readOk = !ferror(in);
     fclose(in);
-    const bool closed = fclose(tmp) == 0;
-#ifndef _WIN32
-    // The replacement keeps the access rights of the file it replaces.
-    struct stat original {};
-    if (closed && stat(filename, &original) == 0)
-        chmod(temporary.c_str(), original.st_mode & 07777);
-#endif
     // The original stays untouched until the complete new text replaces it
-    // in one step.
-    if (!out.ok || !closed || !readOk || std::rename(temporary.c_str(), filename) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    // in one step, with the original's access rights.
+    return out.ok && readOk && replacement.Commit();
 }

@@ -44,12 +44,13 @@ private:
 // Writes `value` under `key` in `section` of the file `filename`.
 // A null value deletes the key line; a null key deletes the whole section.
 // The file is changed in place when the new line has the old one's length,
-// otherwise rewritten through a temporary file (the name with its last
-// character replaced by '~') that atomically replaces it. Nothing is
-// written when the key already holds the value. Values holding CR or LF are
-// refused (0), since they would break the line structure, and so is any
-// change to a read-only file. A file behind a symbolic link is changed
-// where it lies.
+// otherwise written through a temporary file (the name with its last
+// character replaced by '~', or the next free name beside it when that is
+// taken; see ReplacingFile) that atomically replaces it; so is a new file.
+// Nothing is written when the key already holds the value. Values holding
+// CR or LF are refused (0), since they would break the line structure, and
+// so is any change to a read-only file. A file behind a symbolic link is
+// changed where it lies.
 int IniPutEntry(const char* section, const char* key, const char* value,
                 const char* filename);
 

@@ -5,13 +5,24 @@
 // file as it was.
 #pragma once
 
-#include <wx/file.h>
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 
 class ReplacingFile {
 public:
+    // What a symbolic link found at the path stands for.
+    enum Links {
+        // The file it leads to is replaced, and the link stays (a file the
+        // user keeps elsewhere and reaches through a link).
+        FollowLinks,
+        // The link itself is replaced by the new file; what it leads to is
+        // never touched (files written into a folder that others may have
+        // prepared).
+        ReplaceLinks,
+    };
+
     ReplacingFile() = default;
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -21,15 +32,22 @@ public:
     // Starts the new content of `path`. The temporary file is created
     // exclusively as "<path>.~N", with the first N whose name is free, so
     // that nothing left over or planted there (a file, a dangling link) is
-    // written through or blocks the write. A path reached through symbolic
-    // links is replaced where the links lead, so every link stays. False
-    // when no temporary file could be made (Error tells why).
-    bool Open(const wxString& path);
+    // written through or blocks the write. It is readable by its owner
+    // only until Commit gives it its final rights. False when no temporary
+    // file could be made (Error tells why).
+    bool Open(const wxString& path, Links links = FollowLinks);
+    // The same for a path in the file system's own bytes, whose temporary
+    // file is first tried as `temporary` (a name beside it that the file's
+    // format asks for) and then, when that name is taken, as `temporary`
+    // followed by 0, 1, 2, ...
+    bool OpenNamed(const std::string& path, const std::string& temporary,
+                   Links links = FollowLinks);
     // Appends bytes; false when they could not all be written.
     bool Write(const void* data, size_t size);
     // Flushes and closes the temporary file, gives it the old file's
-    // permission bits and renames it over the file. False, with the old
-    // file untouched and the temporary file gone, when any step failed.
+    // permission bits (a new file gets the ones any new file would get) and
+    // renames it over the file. False, with the old file untouched and the
+    // temporary file gone, when any step failed.
     bool Commit();
     // Gives up: the temporary file goes, the old file stays.
     void Abandon();
@@ -38,10 +56,20 @@ public:
     // 0 before any failure.
     int Error() const { return error_; }
 
+    // The file a path names with every symbolic link followed, also to a
+    // file that does not exist yet: what FollowLinks replaces.
+    static std::string FileBehind(const std::string& path);
+
+    // Called with the temporary file's name once it has been created, or
+    // nothing. For tests that look at the file while it is being written.
+    static void (*createdHook)(const std::string& temporary);
+
 private:
+    bool Start(const std::string& path, const std::string& temporary, Links links);
     bool Fail(int error);
 
-    wxFile file_;
-    wxString temp_, target_;
+    int fd_ = -1;
+    std::string temp_, target_;
+    Links links_ = FollowLinks;
     int error_ = 0;
 };

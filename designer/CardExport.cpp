@@ -73,11 +73,16 @@ bool PlaylistBytes(const wxArrayString& tracks, std::string& bytes)
 
 namespace {
 
+// Card files are written into the card folder only: a symbolic link found
+// at a card file's name is replaced by the file, and what it leads to is
+// never touched.
+const ReplacingFile::Links CardLinks = ReplacingFile::ReplaceLinks;
+
 // Writes `bytes` over `target` through a temporary file beside it.
 bool WriteReplacing(const wxString& target, const std::string& bytes)
 {
     ReplacingFile out;
-    return out.Open(target) && out.Write(bytes.data(), bytes.size()) && out.Commit();
+    return out.Open(target, CardLinks) && out.Write(bytes.data(), bytes.size()) && out.Commit();
 }
 
 // Copies `source` over `target` through a temporary file beside it: the
@@ -88,7 +93,7 @@ bool CopyReplacing(const wxString& source, const wxString& target)
     if (!wxFileExists(source) || !in.Open(source, wxFile::read))
         return false;
     ReplacingFile out;
-    if (!out.Open(target))
+    if (!out.Open(target, CardLinks))
         return false;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -100,6 +105,21 @@ bool CopyReplacing(const wxString& source, const wxString& target)
         if (!out.Write(buffer.data(), size_t(n)))
             return false;
     }
+}
+
+bool IsThere(const wxString& path, int kind)
+{
+    return wxFileName::Exists(path, kind | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// The card's own media folder, made when missing. False when the name holds
+// anything else: a file, or a symbolic link, which would take the media
+// files out of the card folder.
+bool MediaFolderReady(const wxString& media)
+{
+    if (!IsThere(media, wxFILE_EXISTS_ANY))
+        wxMkdir(media);
+    return IsThere(media, wxFILE_EXISTS_DIR);
 }
 
 } // namespace
@@ -117,11 +137,11 @@ wxArrayString ExportToCard(const CardExportJob& job)
     else
         failed.Add(wxT("startup.zkv"));
 
+    // Without the media folder each file that belongs into it is listed.
     const wxString media = job.folder + MediaFolderName;
-    if (!wxDirExists(media) && !wxMkdir(media)) {
+    const bool mediaReady = MediaFolderReady(media);
+    if (!mediaReady)
         failed.Add(MediaFolderName + wxT(" folder"));
-        return failed;
-    }
 
     const wxString mediaPrefix = media + wxFileName::GetPathSeparator();
     wxArrayString sources = job.mediaFiles, patterns = job.mediaPatterns;
@@ -135,17 +155,20 @@ wxArrayString ExportToCard(const CardExportJob& job)
         const wxString item = MediaFolderName + wxT("/") + (name.empty() ? sources[i] : name);
         if (!IsAllowedByPatterns(sources[i], patterns[i]))
             failed.Add(item + wxT(" (file type not allowed)"));
-        else if (name.empty() || !CopyReplacing(sources[i], mediaPrefix + name))
+        else if (!mediaReady || name.empty() || !CopyReplacing(sources[i], mediaPrefix + name))
             failed.Add(item);
     }
 
     const wxString playlist = mediaPrefix + PlaylistName;
     if (job.createPlaylist && !job.tracks.empty()) {
         std::string bytes;
-        if (!PlaylistBytes(job.tracks, bytes) || !WriteReplacing(playlist, bytes))
+        if (!mediaReady || !PlaylistBytes(job.tracks, bytes) || !WriteReplacing(playlist, bytes))
             failed.Add(MediaFolderName + wxT("/") + PlaylistName);
-    } else if (wxFileExists(playlist) && !wxRemoveFile(playlist)) {
-        failed.Add(MediaFolderName + wxT("/") + PlaylistName);
+    } else if (mediaReady && IsThere(playlist, wxFILE_EXISTS_ANY) && !IsThere(playlist, wxFILE_EXISTS_DIR)) {
+        // An old playlist goes; a link of that name goes itself, and what
+        // it leads to stays.
+        if (!wxRemoveFile(playlist))
+            failed.Add(MediaFolderName + wxT("/") + PlaylistName);
     }
     return failed;
 }

@@ -48,9 +48,11 @@ struct CardExportJob {
 // there are tracks (else an old one is removed). Every file is written
 // under a temporary name beside its place and renamed over the old one only
 // once complete, so a full card or a failed copy leaves the old file as it
-// was. Only media files and tracks whose names match their patterns are
-// copied. Returns what was not written, one text per item ("startup.zkv",
+// was. Files are written inside the card folder only: a symbolic link at a
+// card file's name is replaced by the file (what it leads to stays as it
+// is), and a "media" that is a link or no folder takes no files. Only media
+// files and tracks whose names match their patterns are copied. Returns
+// what was not written, one text per item ("startup.zkv", "media folder",
 // "media/<name>", "media/<name> (file type not allowed)", ...); empty when
-// everything was written. A failure does not stop the other items, but
-// without the media folder nothing goes into it.
+// everything was written. A failure does not stop the other items.
 wxArrayString ExportToCard(const CardExportJob& job);

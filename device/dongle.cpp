@@ -8,6 +8,8 @@
 #include "hidfunctions.h"
 #include "m2200constants.h"
 #include "m2200device.h"
+#include "userfile.h"
+#include "zkvfile.h"
 
 namespace {
 
@@ -63,15 +65,18 @@ int uploadscript(uint16_t serial, const char *path) {
         return result;
     }
     int result = 0;
-    // zkv_filesize has checked the header's size against the file's length;
-    // a script too large for the upload's 16-bit block count is refused here
+    // The file checked is the file read: it is opened once, and only when
+    // it is a regular file.
+    std::unique_ptr<FILE, FileCloser> file(fopen_user_file(path));
+    // The header's size has been checked against the file's length; a
+    // script too large for the upload's 16-bit block count is refused here
     // before anything is allocated.
-    uint32_t size = zkv_filesize(path);
+    uint32_t size = file ? zkv_size_of(file.get()) : 0;
     if (size != 0 && (uint64_t(size) + 7) / 8 <= 0xFFFF) {
         std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-        std::unique_ptr<FILE, FileCloser> file(fopen(path, "rb"));
         // The file may have shrunk since the check: never send bytes not read.
-        if (buffer && file && fread(buffer.get(), 1, size, file.get()) == size)
+        if (buffer && fseek(file.get(), 0, SEEK_SET) == 0 &&
+            fread(buffer.get(), 1, size, file.get()) == size)
             result = hid_UploadScript(handle, buffer.get(), size);
     }
     hid_CloseHandle(handle);

@@ -1,5 +1,7 @@
 #include "simstate.h"
 
+#include "userfile.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -407,14 +409,15 @@ bool ParseSimState(const std::string &content, SimDongleState &state, std::strin
 }
 
 bool LoadSimState(const std::string &path, SimDongleState &state, std::string &error) {
-    // Only a plain file can hold a state; anything else is never replaced.
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "it is not a plain file";
-        return false;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file can hold a state; anything else is never replaced,
+    // nor waited on.
+    bool other_kind = false;
+    int fd = open_user_file(path.c_str(), &other_kind);
     if (fd < 0) {
+        if (other_kind) {
+            error = "it is not a plain file";
+            return false;
+        }
         if (errno == ENOENT) {
             state = SimDongleState();  // a fresh dongle, stored at its first change
             return true;

@@ -1,4 +1,5 @@
 #include "Blocks.h"
+#include "ReplacingFile.h"
 #include "Utf8Cases.h"
 
 #include <gtest/gtest.h>
@@ -262,12 +263,115 @@ TEST_F(IniTest, UnchangedValueWritesNothing)
 
 TEST_F(IniTest, FailedTemporaryFileLeavesTheOriginal)
 {
+    // A name as long as a file name may be: when its temporary name is
+    // taken, the next one beside it is too long to be made.
+    path = dir + "/" + std::string(251, 'n') + ".ini"; // 255 bytes
     Write("[S]\r\nk=1\r\n");
-    const std::string temporary = dir + "/test.in~";
-    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0); // the temporary name is taken by a folder
+    const std::string temporary = path.substr(0, path.size() - 1) + "~";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
     EXPECT_FALSE(Ini().PutString("S", "k", "123"));
     EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
     rmdir(temporary.c_str());
+    std::remove(path.c_str());
+    path = dir + "/test.ini";
+}
+
+namespace {
+
+struct SeenTemporary {
+    std::string name;
+    mode_t rights;
+};
+std::vector<SeenTemporary> seenTemporaries;
+
+void NoteTemporary(const std::string& name)
+{
+    struct stat st {};
+    lstat(name.c_str(), &st);
+    seenTemporaries.push_back({ name, st.st_mode & 07777 });
+}
+
+std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+mode_t Rights(const std::string& name)
+{
+    struct stat st {};
+    return stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Whatever someone left or planted at the temporary name is neither written
+// through nor replaced: the rewrite takes the next free name beside it.
+TEST_F(IniTest, TheTemporaryNameIsNeverWrittenThrough)
+{
+    const std::string temporary = dir + "/test.in~";
+    const std::string victim = dir + "/victim.txt";
+    const std::string missing = dir + "/missing.txt";
+    enum Planted { LinkToFile, DanglingLink, RegularFile, Folder };
+    const struct {
+        const char* name;
+        Planted planted;
+        bool settingsExist;
+    } cases[] = {
+        { "a link to another file", LinkToFile, true },
+        { "a link to no file", DanglingLink, true },
+        { "a file left over", RegularFile, true },
+        { "a folder", Folder, true },
+        { "a link, for a new settings file", LinkToFile, false },
+    };
+    ReplacingFile::createdHook = NoteTemporary;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(victim, std::ios::binary) << "the victim's own words\n";
+        ASSERT_EQ(chmod(victim.c_str(), 0644), 0);
+        switch (c.planted) {
+        case LinkToFile: ASSERT_EQ(symlink(victim.c_str(), temporary.c_str()), 0); break;
+        case DanglingLink: ASSERT_EQ(symlink(missing.c_str(), temporary.c_str()), 0); break;
+        case RegularFile: std::ofstream(temporary, std::ios::binary) << "left over\n"; break;
+        case Folder: ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0); break;
+        }
+        std::remove(path.c_str());
+        if (c.settingsExist) {
+            Write("[S]\r\nk=1\r\n");
+            ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        }
+        seenTemporaries.clear();
+
+        EXPECT_TRUE(Ini().PutString("S", "k", "a longer value"));
+
+        EXPECT_EQ(Read(), "[S]\r\nk=a longer value\r\n");
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        if (c.settingsExist) {
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
+        EXPECT_EQ(ReadFile(victim), "the victim's own words\n");
+        EXPECT_EQ(Rights(victim), 0644u);
+        EXPECT_NE(access(missing.c_str(), F_OK), 0);
+        if (c.planted == RegularFile) {
+            EXPECT_EQ(ReadFile(temporary), "left over\n");
+        }
+        // Written under the next name, readable by its owner only.
+        ASSERT_EQ(seenTemporaries.size(), 1u);
+        EXPECT_EQ(seenTemporaries[0].name, temporary + "0");
+        EXPECT_EQ(seenTemporaries[0].rights, 0600u);
+        EXPECT_NE(access(seenTemporaries[0].name.c_str(), F_OK), 0) << "no temporary file stays";
+
+        if (c.planted == Folder)
+            rmdir(temporary.c_str());
+        else
+            std::remove(temporary.c_str());
+    }
+    ReplacingFile::createdHook = nullptr;
+    std::remove(victim.c_str());
 }
 
 TEST_F(IniTest, FileNameEndingInTildeIsNotItsOwnTemporary)

@@ -1,6 +1,7 @@
 // Script files: round trip, tolerant reading, and safe writing.
 #include "CodeGen.h"
 #include "DesignText.h"
+#include "ReplacingFile.h"
 #include "Script.h"
 #include "Utf8Cases.h"
 #include "SmallFileSystem.h"
@@ -13,6 +14,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,6 +251,46 @@ TEST_F(ScriptFileTest, ScriptBehindALinkIsReplacedWhereItLies)
     EXPECT_TRUE(wxFileName(outer).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
     EXPECT_EQ(ReadBytes(real).substr(0, 14), "// outer.vsk\r\n");
     EXPECT_EQ(Listing().size(), 3u);
+}
+
+std::vector<unsigned> temporaryRights;
+
+void NoteTemporaryRights(const std::string& name)
+{
+    struct stat st {};
+    temporaryRights.push_back(lstat(name.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u);
+}
+
+// While a script is saved, and in what a crash would leave, only its owner
+// may read the new text; the saved script then has the old one's rights.
+TEST_F(ScriptFileTest, ASavedScriptIsReadableByItsOwnerOnlyWhileWritten)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    const mode_t umaskBefore = umask(022);
+    const struct {
+        unsigned before; // 0: a new script
+        unsigned after;
+    } cases[] = { { 0600, 0600 }, { 0640, 0640 }, { 0644, 0644 }, { 0, 0644 } };
+    ReplacingFile::createdHook = NoteTemporaryRights;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const wxString path = dir.File("private.vsk");
+        wxRemoveFile(path);
+        if (c.before) {
+            WriteBytes(path, "old content\r\n");
+            ASSERT_EQ(chmod(path.utf8_string().c_str(), c.before), 0);
+        }
+        temporaryRights.clear();
+        ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
+        EXPECT_EQ(temporaryRights, std::vector<unsigned>{ 0600u });
+        struct stat st {};
+        ASSERT_EQ(stat(path.utf8_string().c_str(), &st), 0);
+        EXPECT_EQ(unsigned(st.st_mode & 07777), c.after);
+        EXPECT_EQ(Listing().size(), 1u);
+    }
+    ReplacingFile::createdHook = nullptr;
+    umask(umaskBefore);
 }
 
 TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -353,9 +354,8 @@ TEST_F(CardExportTest, TheCompiledFileStaysWhenItCouldNotBeCopied)
     WriteBytes(card + "/media", "not a folder");
     job.tracks.Add(sources + "/t1.mp3");
     const wxArrayString failed = ExportToCard(job);
-    ASSERT_EQ(failed.size(), 2u);
-    EXPECT_EQ(failed[0], "startup.zkv");
-    EXPECT_EQ(failed[1], "media folder");
+    EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()),
+              (std::vector<wxString>{"startup.zkv", "media folder", "media/t1.mp3", "media/playlist.pls"}));
     EXPECT_TRUE(wxFileExists(job.compiledFile));
 }
 
@@ -435,6 +435,102 @@ TEST_F(CardExportTest, APlantedTemporaryNameIsNotWrittenThrough)
     EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
     EXPECT_EQ(ReadBytes(card + "/media/t1.mp3"), "content of t1.mp3");
     EXPECT_TRUE(wxFileExists(card + "/media/playlist.pls"));
+}
+
+// What lies in a folder: every entry's name, kind, rights and bytes.
+std::string Snapshot(const wxString& folder)
+{
+    std::string text;
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.utf8_string()))
+        entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    for (const auto& path : entries) {
+        struct stat st {};
+        lstat(path.c_str(), &st);
+        text += path.string() + " " + std::to_string(st.st_mode) + "\n";
+        if (S_ISREG(st.st_mode))
+            text += ReadBytes(wxString::FromUTF8(path.string())) + "\n";
+    }
+    return text;
+}
+
+bool IsLink(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+bool IsRegularFile(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Links planted in the card folder by whoever prepared it: the card files
+// replace links of their names, and what any link leads to is never
+// written, created or removed.
+TEST_F(CardExportTest, CardFilesAreWrittenInsideTheCardFolderOnly)
+{
+    const wxString elsewhere = root + "/elsewhere";
+    const wxString cardFiles[] = {"startup.zkv", "media/t1.mp3", "media/playlist.pls"};
+    const std::vector<wxString> noMedia = {"media folder", "media/t1.mp3", "media/playlist.pls"};
+    enum Planted { FileLinks, DanglingLinks, MediaLinkToFolder, MediaLinkToNothing, MediaFile };
+    const struct {
+        const char* name;
+        Planted planted;
+        bool createPlaylist;
+        std::vector<wxString> failed;
+    } cases[] = {
+        {"links to files at every card file's name", FileLinks, true, {}},
+        {"links to no file at every card file's name", DanglingLinks, true, {}},
+        {"an old playlist that is a link, and no new one", FileLinks, false, {}},
+        {"media a link to a folder", MediaLinkToFolder, true, noMedia},
+        {"media a link to nothing", MediaLinkToNothing, true, noMedia},
+        {"media a file", MediaFile, true, noMedia},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(card, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(elsewhere, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxMkdir(card));
+        ASSERT_TRUE(wxMkdir(elsewhere));
+        const auto link = [&](const wxString& target, const wxString& name) {
+            ASSERT_EQ(symlink(target.utf8_string().c_str(), (card + "/" + name).utf8_string().c_str()), 0);
+        };
+        for (const char* name : {"a", "b", "c"}) {
+            WriteBytes(elsewhere + "/" + name, std::string("not the card's ") + name);
+            ASSERT_EQ(chmod((elsewhere + "/" + name).utf8_string().c_str(), 0640), 0);
+        }
+        switch (c.planted) {
+        case FileLinks:
+        case DanglingLinks:
+            ASSERT_TRUE(wxMkdir(card + "/media"));
+            for (size_t i = 0; i < 3; ++i)
+                link(elsewhere + "/" + (c.planted == FileLinks ? "" : "new-") + wxString("abc"[i]), cardFiles[i]);
+            break;
+        case MediaLinkToFolder: link(elsewhere, "media"); break;
+        case MediaLinkToNothing: link(elsewhere + "/none", "media"); break;
+        case MediaFile: WriteBytes(card + "/media", "not a folder"); break;
+        }
+        const std::string before = Snapshot(elsewhere);
+        WriteBytes(job.compiledFile, "compiled bytes");
+        job.tracks = wxArrayString(1, sources + "/t1.mp3");
+        job.createPlaylist = c.createPlaylist;
+
+        const wxArrayString failed = ExportToCard(job);
+
+        EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()), c.failed);
+        EXPECT_EQ(Snapshot(elsewhere), before) << "nothing outside the card changes";
+        EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
+        for (const wxString& name : cardFiles) {
+            const wxString path = card + "/" + name;
+            if (std::find(c.failed.begin(), c.failed.end(), name) != c.failed.end())
+                continue;
+            const bool removed = name.EndsWith("playlist.pls") && !c.createPlaylist;
+            EXPECT_EQ(wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW), !removed) << name;
+            EXPECT_EQ(IsRegularFile(path), !removed) << name;
+        }
+        EXPECT_EQ(IsLink(card + "/media"), c.planted == MediaLinkToFolder || c.planted == MediaLinkToNothing);
+    }
 }
 
 TEST_F(CardExportTest, AFullCardKeepsItsOldFiles)

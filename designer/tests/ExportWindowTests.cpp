@@ -601,6 +601,31 @@ TEST_F(ExportToCard, AFileThatIsNoAudioFileIsNotCopied)
     EXPECT_TRUE(wxFileExists(JoinPath(card, "startup.zkv")));
 }
 
+TEST_F(ExportToCard, PlantedLinksAreNotWrittenThroughAndTheExportIsIncomplete)
+{
+    const wxString elsewhere = JoinPath(root, "elsewhere");
+    ASSERT_TRUE(wxMkdir(elsewhere));
+    WriteBytes(JoinPath(elsewhere, "victim"), "not the card's");
+    ASSERT_EQ(symlink(JoinPath(elsewhere, "victim").utf8_string().c_str(),
+                      JoinPath(card, "startup.zkv").utf8_string().c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.utf8_string().c_str(), JoinPath(card, "media").utf8_string().c_str()), 0);
+    {
+        DriveCardExportDialogs dialogs(card);
+        RunExport();
+        EXPECT_EQ(dialogs.messages,
+                  wxArrayString(1, "The export to the memory card is incomplete.\n"
+                                   "These could not be written to " + JoinPath(card, "") + ":\n"
+                                   "media folder\nmedia/beep.wav\nmedia/t1.mp3\nmedia/t2.ogg\n"
+                                   "media/playlist.pls"));
+    }
+    EXPECT_EQ(StatusText(), "before");
+    EXPECT_EQ(ReadBytes(JoinPath(elsewhere, "victim")), "not the card's");
+    wxArrayString outside;
+    EXPECT_EQ(wxDir::GetAllFiles(elsewhere, &outside), 1u);
+    EXPECT_TRUE(wxFileName::Exists(JoinPath(card, "startup.zkv"), wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(ReadBytes(JoinPath(card, "startup.zkv")).substr(16), ReadBytes(scriptPath));
+}
+
 TEST_F(ExportToCard, CancelLeavesEverythingAsItWas)
 {
     {
@@ -624,7 +649,9 @@ TEST_F(ExportToCard, AFolderThatCannotBeWrittenIsReported)
         RunExport();
         EXPECT_EQ(dialogs.messages, wxArrayString(1, "The export to the memory card is incomplete.\n"
                                                       "These could not be written to /proc/:\n"
-                                                      "startup.zkv\nmedia folder"));
+                                                      "startup.zkv\nmedia folder\n"
+                                                      "media/beep.wav\nmedia/t1.mp3\n"
+                                                      "media/t2.ogg\nmedia/playlist.pls"));
     }
     EXPECT_EQ(StatusText(), "before");
     EXPECT_TRUE(wxFileExists(CompiledFile()));

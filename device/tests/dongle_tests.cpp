@@ -1,5 +1,8 @@
 // Link update, compiled-script header check and script upload against the
 // simulated dongle.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "hidfunctions.h"
@@ -149,6 +152,39 @@ TEST_F(DongleTest, HeaderCheckRefusesEveryUnusableFile) {
     EXPECT_EQ(zkv_filesize((dir_ / "missing.zkv").c_str()), 0u);
     EXPECT_EQ(zkv_filesize(nullptr), 0u);
     EXPECT_EQ(uploadscript(1, (dir_ / "missing.zkv").c_str()), 0);
+}
+
+// A named file that is no regular file would make an open or a read wait
+// for ever (a FIFO without a writer) or read without end (a device): it is
+// refused at once, by the header check, the upload and the state file.
+TEST_F(DongleTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string fifo = (dir_ / "script.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (dir_ / "link.zkv").string();
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    std::filesystem::create_directory(dir_ / "folder.zkv");
+    const std::string good = WriteFile("good.zkv", ZkvImage(24, 24));
+    const std::string kinds[] = {fifo, link, (dir_ / "folder.zkv").string(), "/dev/null", "/dev/zero"};
+    for (const std::string &path : kinds) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(zkv_filesize(path.c_str()), 0u);
+        int writes = m2200sim::writeCount();
+        EXPECT_EQ(uploadscript(1, path.c_str()), 0);
+        EXPECT_EQ(m2200sim::writeCount(), writes) << "nothing sent";
+
+        // The same as the simulated dongle's state: no dongle, and the
+        // name is left as it was.
+        setenv("M2200_SIM", path.c_str(), 1);
+        EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0);
+        setenv("M2200_SIM", state_path_.c_str(), 1);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // A regular file reached through a link is still read.
+    ASSERT_EQ(symlink(good.c_str(), (dir_ / "good-link.zkv").c_str()), 0);
+    EXPECT_EQ(zkv_filesize((dir_ / "good-link.zkv").c_str()), 24u);
+    EXPECT_EQ(uploadscript(1, (dir_ / "good-link.zkv").c_str()), 1);
 }
 
 TEST_F(DongleTest, HeaderCheckGivesTheClaimedSize) {

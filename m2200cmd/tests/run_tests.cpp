@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "m2200device.h"
 #include "simstate.h"
@@ -103,6 +105,24 @@ protected:
     RunResult Finish(const Started &started) {
         int status = 0;
         waitpid(started.pid, &status, 0);
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(started.out),
+                         slurp(started.err)};
+    }
+
+    // Finish, but a run still going after `seconds` is ended and reported
+    // as not finished (exit code -1), so that a run that hangs fails the
+    // test instead of stopping the suite.
+    RunResult FinishWithin(const Started &started, int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (waitpid(started.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(started.pid, SIGKILL);
+                waitpid(started.pid, &status, 0);
+                return RunResult{-1, slurp(started.out), slurp(started.err)};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(started.out),
                          slurp(started.err)};
     }
@@ -279,6 +299,21 @@ TEST_F(M2200cmdTest, AnAbsolutePathIsTheFileToUpload) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "Device M2255, serial 1, firmware 100\n\tUser script: active\n");
+}
+
+// Opening a FIFO waits for a writer, and a device can wait or read without
+// end: whatever is not a regular file is no compiled script, said at once.
+TEST_F(M2200cmdTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((dir_ / "f.zkv").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("f.zkv", (dir_ / "link.zkv").c_str()), 0);
+    for (const char *file : {"f.zkv", "link.zkv", "/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(file);
+        RunResult r = FinishWithin(Start({file}), 20);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, "Invalid or unsupported file format.\n");
+        EXPECT_EQ(r.out, kUsage);
+    }
+    EXPECT_FALSE(DongleTouched());
 }
 
 // --- state files that cannot be used --------------------------------------
