@@ -2,15 +2,15 @@
 # Sets up the machine, builds the programs and starts the blocks designer.
 # A restart with the packages in place and the build up to date goes
 # straight to the designer: packages are installed only when missing, the
-# build tree is configured only when there is none (a later build runs
-# CMake again by itself when a build file changed), and the build tool
-# rebuilds only what changed.
+# build tree is configured only when there is none (with Ninja; a later
+# build runs CMake again by itself when a build file changed), and the build
+# tool rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM2200_TESTS=OFF
+  bash scripts/configure-tree.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM2200_TESTS=OFF
 fi
 cmake --build build -j "$(nproc)"
 

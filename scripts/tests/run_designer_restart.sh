@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/run-designer.sh on a copy of the scripts, with stand-ins for
 # dpkg-query, apt-get, cmake and the designer that write down how they were
-# called: the first start configures and builds, a restart with the packages
-# in place and a build tree only lets the build tool run, and a missing
-# package is installed.
+# called: the first start configures a Ninja tree and builds, a restart with
+# the packages in place and a build tree only lets the build tool run, and a
+# missing package is installed.
 #
 #   run_designer_restart.sh SOURCE_DIR
 set -euo pipefail
@@ -21,7 +21,8 @@ fail() {
 tree=$work/tree
 fake=$work/bin
 mkdir -p "$tree/scripts" "$fake" "$work/home"
-cp "$source_dir/scripts/run-designer.sh" "$source_dir/scripts/setup.sh" "$tree/scripts/"
+cp "$source_dir/scripts/run-designer.sh" "$source_dir/scripts/setup.sh" \
+  "$source_dir/scripts/configure-tree.sh" "$tree/scripts/"
 export CALLS=$work/calls.log
 export HOME=$work/home
 unset XDG_DATA_HOME M2200_SIM
@@ -71,7 +72,7 @@ count() { grep -c -- "$1" "$CALLS" || true; }
 
 # First start: no build tree yet.
 start
-called "^cmake -S \. -B build " || fail "the first start does not configure"
+called "^cmake -S $tree -B build -G Ninja " || fail "the first start does not configure a Ninja tree"
 [ "$(count '^cmake --build build')" = 1 ] || fail "the first start does not build once"
 called "^apt-get" && fail "nothing is missing, yet packages are installed"
 called "^designer started with M2200_SIM=$HOME/.local/share/VeskBlocks/demo-dongle.ini$" ||
