@@ -8,7 +8,11 @@
 // Opening: this program starts itself once per design and run, as the
 // designer starts: its settings name the script, the main window reopens it,
 // and the run ends when the worksheet has painted; the started process
-// reports its peak memory. Floor: the same for an empty design. Designs: one
+// reports its peak memory. This program holds a connection to the display
+// meanwhile: an X server that its last client leaves resets itself (Xvfb
+// under xvfb-run does), and a designer started after that pays for meeting
+// a fresh server (time and memory), which a desktop's display, always open,
+// never makes it pay. Floor: the same for an empty design. Designs: one
 // event of 1,000, 5,000 and 20,000 blocks, and 25 events each holding loops
 // nested 98 deep (4,925 blocks).
 //
@@ -44,6 +48,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -421,7 +427,9 @@ int main(int argc, char** argv)
         runs = int(std::strtol(argv[i], &end, 10));
         understood = understood && end != argv[i] && *end == '\0';
     }
-    if (!understood || runs < 1 || !std::getenv("DISPLAY")) {
+    // Held until the program ends (see above).
+    Display* const display = XOpenDisplay(nullptr);
+    if (!understood || runs < 1 || !display) {
         std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs] [--commands]\n");
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "NumberText.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +12,22 @@
 
 namespace {
 
+// Where the block-line writer puts its text: the wide text of a design,
+// or its compact bytes (AppendCompactText), which the undo list keeps.
+struct WideSink {
+    wxString& out;
+    void Put(const wchar_t* text, size_t length) { out.append(text, length); }
+    void Clear() { out.clear(); }
+};
+
+struct CompactSink {
+    std::string& out;
+    void Put(const wchar_t* text, size_t length) { AppendCompactText(out, text, length); }
+    void Clear() { out.clear(); }
+};
+
 // Appends the decimal digits of `number`.
-void AppendNumber(wxString& out, int number)
+template <class Sink> void AppendNumber(Sink& out, int number)
 {
     wchar_t digits[16];
     size_t n = 0;
@@ -27,7 +42,7 @@ void AppendNumber(wxString& out, int number)
     wchar_t ordered[16];
     for (size_t i = 0; i < n; ++i)
         ordered[i] = digits[n - 1 - i];
-    out.append(ordered, n);
+    out.Put(ordered, n);
 }
 
 // TAB, CR and LF would break the line structure of the text, so each
@@ -43,10 +58,10 @@ void BlankLineBreaks(wxString& value)
 
 // Appends a value as a design-text field: bare when numeric or a reserved
 // name, else between double quotes, its line breaks blanked.
-void AppendValue(wxString& out, const wxString& raw)
+template <class Sink> void AppendValue(Sink& out, const wxString& raw)
 {
     if (IsNumericText(raw)) {
-        out.append(raw.wc_str(), raw.length());
+        out.Put(raw.wc_str(), raw.length());
         return;
     }
     wxString cleaned;
@@ -56,12 +71,12 @@ void AppendValue(wxString& out, const wxString& raw)
     }
     const wxString& value = cleaned.empty() ? raw : cleaned;
     if (IsReservedName(value)) {
-        out.append(value.wc_str(), value.length());
+        out.Put(value.wc_str(), value.length());
         return;
     }
-    out.append(L"\"", 1);
-    out.append(value.wc_str(), value.length());
-    out.append(L"\"", 1);
+    out.Put(L"\"", 1);
+    out.Put(value.wc_str(), value.length());
+    out.Put(L"\"", 1);
 }
 
 // The blocks of the lines written, with their levels (1 at the top).
@@ -70,31 +85,32 @@ using ShownBlocks = std::vector<std::pair<Block*, int>>;
 // Written piece by piece into one buffer: a design's text is made at every
 // recorded step, and formatting each line apart costs more than the rest of
 // it.
-void AppendBlockLines(const Block* block, wxString& out, ShownBlocks* shown = nullptr, int depth = 1)
+template <class Sink>
+void AppendBlockLines(const Block* block, Sink& out, ShownBlocks* shown = nullptr, int depth = 1)
 {
     const ToolInfo* tool = block->m_tool;
     AppendNumber(out, tool->id);
-    out.append(L"\t", 1);
+    out.Put(L"\t", 1);
     AppendNumber(out, block->m_x);
-    out.append(L" ", 1);
+    out.Put(L" ", 1);
     AppendNumber(out, block->m_y);
-    out.append(L"\t", 1);
+    out.Put(L"\t", 1);
     AppendNumber(out, block->CountChildren());
     if (shown)
         shown->emplace_back(const_cast<Block*>(block), depth);
     static const wxString none;
     for (size_t i = 0; i < tool->plabel.size(); ++i) {
-        out.append(L"\t", 1);
+        out.Put(L"\t", 1);
         AppendValue(out, i < block->m_params.size() ? block->m_params[i] : none);
     }
-    out.append(L"\n", 1);
+    out.Put(L"\n", 1);
     for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
         AppendBlockLines(c, out, shown, depth + 1);
 }
 
-void WriteLines(const Block& root, wxString& out, ShownBlocks* shown)
+template <class Sink> void WriteLines(const Block& root, Sink out, ShownBlocks* shown)
 {
-    out.clear();
+    out.Clear();
     for (const Block* b = root.m_next; b; b = b->m_next)
         AppendBlockLines(b, out, shown);
 }
@@ -219,13 +235,19 @@ int64_t LeadingNumber(const wxString& text, size_t pos)
 wxString Serialize(const Block* block)
 {
     wxString out;
-    AppendBlockLines(block, out);
+    WideSink sink{out};
+    AppendBlockLines(block, sink);
     return out;
 }
 
 void WriteBlockLines(const Block& root, wxString& out)
 {
-    WriteLines(root, out, nullptr);
+    WriteLines(root, WideSink{out}, nullptr);
+}
+
+void WriteBlockLines(const Block& root, std::string& compact)
+{
+    WriteLines(root, CompactSink{compact}, nullptr);
 }
 
 Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools)
@@ -240,7 +262,7 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
                       bool create_playlist)
 {
     wxString out;
-    WriteLines(root, out, nullptr);
+    WriteLines(root, WideSink{out}, nullptr);
     if (withAudio && !audio_tracks.empty()) {
         out << wxString::Format("-1\t%d\n", create_playlist ? 1 : 0);
         for (const wxString& track : audio_tracks)
@@ -443,7 +465,7 @@ bool KeepingReader::Read(const wxString& text, Block& root, const ToolInfo& tool
 {
     // The worksheet's own text, with the block of each line.
     m_shown.clear();
-    WriteLines(root, m_current, &m_shown);
+    WriteLines(root, WideSink{m_current}, &m_shown);
     if (!SplitBlockLines(m_current, m_oldLines) || m_oldLines.size() != m_shown.size()
         || !SplitBlockLines(text, m_newLines))
         return false;
