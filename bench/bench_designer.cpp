@@ -23,7 +23,11 @@
 // changed, with every twelfth block a play block (floor: refilling the
 // parameter grid). A command changes as much at both sizes (the push
 // excepted, which changes four times as many blocks), so its time at 20,000
-// blocks is printed beside that at 5,000 with their ratio.
+// blocks is printed beside that at 5,000 with their ratio. Last, the undo
+// list is filled to its cap on the design of 20,000 blocks, once with one
+// value changed before each snapshot and once with a value pushed to every
+// play block, and the memory its snapshots hold is printed beside that of
+// the same texts as wide characters.
 #include "BenchDesigns.h"
 #include "BenchTools.h"
 
@@ -362,6 +366,41 @@ bool TimePush(ZDFrame* frame, int runs, CommandTimes& times)
     return true;
 }
 
+// The undo list filled to its cap on the design of `times.blocks` blocks,
+// each snapshot recorded after an edit: one value changed at a place that
+// moves through the design, or the shared Volume pushed to every play block
+// (a change all over the design).
+struct SnapshotMemory {
+    double oneValue = 0, pushed = 0; // megabytes the list holds
+    double wide = 0;                 // megabytes of the same texts as wide characters
+};
+
+SnapshotMemory FillUndoList(ZDFrame* frame, int blocks)
+{
+    SnapshotMemory memory;
+    for (bool push : {false, true}) {
+        Load(frame, FlatDesign(blocks, true));
+        const std::vector<Block*> chain = Children(frame->Root.m_next);
+        double wide = 0;
+        for (int i = 0; i < 2 * UndoHistory::MAX_ENTRIES; ++i) {
+            if (push) {
+                for (Block* b : chain)
+                    if (b->m_tool->key == "play")
+                        b->SetParam(2, wxString::Format("%d", i % 100));
+            } else {
+                Block* b = chain[size_t(i) * 7919 % chain.size()];
+                b->SetParam(0, wxString::Format("%d", 1000 + i));
+            }
+            frame->RecordSnapshot();
+        }
+        for (size_t e = 0; e < frame->undolist.size(); ++e)
+            wide += double(frame->undolist[e].length() * sizeof(wchar_t));
+        (push ? memory.pushed : memory.oneValue) = double(frame->undolist.HeldBytes()) / 1048576.0;
+        memory.wide = wide / 1048576.0;
+    }
+    return memory;
+}
+
 // One row: the command at each size, the larger size's time over the
 // smaller's, and the floor at the smaller size.
 void Report(const char* what, double small, double large, double floor, const char* floorName)
@@ -406,6 +445,13 @@ int RunCommands(ZDFrame* frame, int runs)
         std::printf("  %d blocks: faces drawn anew %d, blocks whose value changed %d"
                     " (goal: no more drawn than changed)\n",
                     times->blocks, times->rendered, times->changed);
+
+    const SnapshotMemory memory = FillUndoList(frame, large.blocks);
+    std::printf("The undo list's %d snapshots of the design of %d blocks (goal: within 60 MB),\n"
+                "beside the same texts as wide characters (%.1f MB):\n",
+                int(UndoHistory::MAX_ENTRIES), large.blocks, memory.wide);
+    std::printf("  each after one value changed                 %8.1f MB\n", memory.oneValue);
+    std::printf("  each after a value pushed to every play block %7.1f MB\n", memory.pushed);
     return 0;
 }
 

@@ -14,35 +14,60 @@ namespace {
 
 // Where the block-line writer puts its text: the wide text of a design,
 // or its compact bytes (AppendCompactText), which the undo list keeps.
+// Put takes any text, PutAscii only ASCII characters.
 struct WideSink {
     wxString& out;
     void Put(const wchar_t* text, size_t length) { out.append(text, length); }
+    void PutAscii(const char* text, size_t length)
+    {
+        wchar_t wide[16];
+        while (length > 0) {
+            const size_t n = std::min(length, size_t(16));
+            for (size_t i = 0; i < n; ++i)
+                wide[i] = wchar_t(text[i]);
+            out.append(wide, n);
+            text += n;
+            length -= n;
+        }
+    }
     void Clear() { out.clear(); }
 };
 
 struct CompactSink {
     std::string& out;
-    void Put(const wchar_t* text, size_t length) { AppendCompactText(out, text, length); }
+    void Put(const wchar_t* text, size_t length)
+    {
+        for (size_t i = 0; i < length; ++i) {
+            if (uint32_t(text[i]) < 0x80)
+                out.push_back(char(text[i]));
+            else
+                AppendCompactText(out, text + i, 1);
+        }
+    }
+    void PutAscii(const char* text, size_t length) { out.append(text, length); }
     void Clear() { out.clear(); }
 };
 
-// Appends the decimal digits of `number`.
-template <class Sink> void AppendNumber(Sink& out, int number)
+// Appends the decimal digits of `number`, and then the character `after`
+// (none when 0).
+template <class Sink> void AppendNumber(Sink& out, int number, char after = 0)
 {
-    wchar_t digits[16];
+    char digits[16];
     size_t n = 0;
     // Negated as unsigned, so that the most negative int keeps its digits.
     unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
     do {
-        digits[n++] = wchar_t('0' + magnitude % 10);
+        digits[n++] = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
     if (number < 0)
-        digits[n++] = L'-';
-    wchar_t ordered[16];
+        digits[n++] = '-';
+    char ordered[17];
     for (size_t i = 0; i < n; ++i)
         ordered[i] = digits[n - 1 - i];
-    out.Put(ordered, n);
+    if (after)
+        ordered[n++] = after;
+    out.PutAscii(ordered, n);
 }
 
 // TAB, CR and LF would break the line structure of the text, so each
@@ -74,9 +99,9 @@ template <class Sink> void AppendValue(Sink& out, const wxString& raw)
         out.Put(value.wc_str(), value.length());
         return;
     }
-    out.Put(L"\"", 1);
+    out.PutAscii("\"", 1);
     out.Put(value.wc_str(), value.length());
-    out.Put(L"\"", 1);
+    out.PutAscii("\"", 1);
 }
 
 // The blocks of the lines written, with their levels (1 at the top).
@@ -89,21 +114,18 @@ template <class Sink>
 void AppendBlockLines(const Block* block, Sink& out, ShownBlocks* shown = nullptr, int depth = 1)
 {
     const ToolInfo* tool = block->m_tool;
-    AppendNumber(out, tool->id);
-    out.Put(L"\t", 1);
-    AppendNumber(out, block->m_x);
-    out.Put(L" ", 1);
-    AppendNumber(out, block->m_y);
-    out.Put(L"\t", 1);
+    AppendNumber(out, tool->id, '\t');
+    AppendNumber(out, block->m_x, ' ');
+    AppendNumber(out, block->m_y, '\t');
     AppendNumber(out, block->CountChildren());
     if (shown)
         shown->emplace_back(const_cast<Block*>(block), depth);
     static const wxString none;
     for (size_t i = 0; i < tool->plabel.size(); ++i) {
-        out.Put(L"\t", 1);
+        out.PutAscii("\t", 1);
         AppendValue(out, i < block->m_params.size() ? block->m_params[i] : none);
     }
-    out.Put(L"\n", 1);
+    out.PutAscii("\n", 1);
     for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
         AppendBlockLines(c, out, shown, depth + 1);
 }

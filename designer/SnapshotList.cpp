@@ -34,10 +34,10 @@ void SnapshotList::Add(const wxString& text)
 {
     std::string compact;
     AppendCompactText(compact, text.wc_str(), text.length());
-    Add(compact);
+    AddCompact(compact);
 }
 
-void SnapshotList::Add(const std::string& compact)
+void SnapshotList::AddCompact(const std::string& compact)
 {
     Entry entry;
     if (m_entries.empty()) {

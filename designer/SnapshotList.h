@@ -28,9 +28,10 @@ public:
     wxArrayString Texts() const;
 
     void Clear() { m_entries.clear(); }
-    // Appends a text, given as is or as its compact bytes.
+    // Appends a text, given as is or as its compact bytes
+    // (AppendCompactText).
     void Add(const wxString& text);
-    void Add(const std::string& compact);
+    void AddCompact(const std::string& compact);
     // Removes `count` entries from `index` on.
     void RemoveAt(size_t index, size_t count = 1);
     // Whether entry i (below size()) holds exactly the text of these

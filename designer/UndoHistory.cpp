@@ -6,13 +6,13 @@ void UndoHistory::Reset(const wxString& snapshot)
 {
     std::string compact;
     AppendCompactText(compact, snapshot.wc_str(), snapshot.length());
-    Reset(compact);
+    ResetCompact(compact);
 }
 
-void UndoHistory::Reset(const std::string& compact)
+void UndoHistory::ResetCompact(const std::string& compact)
 {
     m_entries.Clear();
-    m_entries.Add(compact);
+    m_entries.AddCompact(compact);
     m_index = 1;
     m_saved = 1;
     m_modified = false;
@@ -23,10 +23,10 @@ void UndoHistory::Record(const wxString& snapshot)
 {
     std::string compact;
     AppendCompactText(compact, snapshot.wc_str(), snapshot.length());
-    Record(compact);
+    RecordCompact(compact);
 }
 
-void UndoHistory::Record(const std::string& compact)
+void UndoHistory::RecordCompact(const std::string& compact)
 {
     m_unrecorded = false;
     const int count = int(m_entries.size());
@@ -42,7 +42,7 @@ void UndoHistory::Record(const std::string& compact)
         m_entries.RemoveAt(0);
         --m_saved;
     }
-    m_entries.Add(compact);
+    m_entries.AddCompact(compact);
     m_index = int(m_entries.size());
 }
 

@@ -34,7 +34,7 @@ public:
 
     // A fresh document: the one snapshot, positions 1, not modified.
     void Reset(const wxString& snapshot);
-    void Reset(const std::string& compact);
+    void ResetCompact(const std::string& compact);
     // Records the sheet as it is. A snapshot equal to the shown entry
     // changes nothing (the redo steps stay). Otherwise the redo tail goes
     // (which marks the document modified, as the dropped states cannot come
@@ -43,7 +43,7 @@ public:
     // change is left unrecorded. The snapshot comes as is or as its
     // compact bytes (WriteBlockLines writes them).
     void Record(const wxString& snapshot);
-    void Record(const std::string& compact);
+    void RecordCompact(const std::string& compact);
     // The sheet changed without a snapshot.
     void NoteChange() { m_unrecorded = true; }
     // The steps give the entry to show in `entry`.
