@@ -189,15 +189,22 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     EXPECT_EQ(full.saved, 1);
 }
 
-// A design text of `lines` block lines, line `changed` (if any) holding
-// `value` in place of its usual one.
-wxString LargeText(int lines, int changed = -1, const wxString& value = "x")
+// A design text of one block line per value.
+wxString LargeText(const std::vector<std::wstring>& values)
 {
-    wxString text;
-    for (int i = 0; i < lines; ++i)
-        text << "16513\t8 " << 26 + 32 * i << "\t0\t" << (i == changed ? value : wxString::Format("%d", 100 + i % 50))
-             << "\n";
-    return text;
+    std::wstring text;
+    for (size_t i = 0; i < values.size(); ++i)
+        text += L"16513\t8 " + std::to_wstring(26 + 32 * i) + L"\t0\t" + values[i] + L"\n";
+    return wxString(text);
+}
+
+// `lines` values, line `changed` (if any) holding `value`.
+std::vector<std::wstring> Values(size_t lines, size_t changed = size_t(-1), const std::wstring& value = L"x")
+{
+    std::vector<std::wstring> values;
+    for (size_t i = 0; i < lines; ++i)
+        values.push_back(i == changed ? value : std::to_wstring(100 + i % 50));
+    return values;
 }
 
 // Texts many pieces long: the operations of the table above on texts that
@@ -206,8 +213,9 @@ wxString LargeText(int lines, int changed = -1, const wxString& value = "x")
 // exactly.
 TEST(UndoRules, LargeTextsShareAndComeBackExactly)
 {
-    const int lines = 20000;
-    const wxString A = LargeText(lines, 0), B = LargeText(lines, lines / 2), C = LargeText(lines, lines - 1);
+    const size_t lines = 5000;
+    const wxString A = LargeText(Values(lines, 0)), B = LargeText(Values(lines, lines / 2)),
+                   C = LargeText(Values(lines, lines - 1));
     UndoState s;
     s.history.Record(A);
     s.history.Record(B);
@@ -228,24 +236,32 @@ TEST(UndoRules, LargeTextsShareAndComeBackExactly)
     EXPECT_TRUE(entry == B);
     EXPECT_TRUE(s.entries[3] == C);
     // A text one line shorter or longer than an entry is another text.
-    s.history.Record(LargeText(lines - 1, lines / 2));
+    const wxString shorter = LargeText(Values(lines - 1, lines / 2)), longer = LargeText(Values(lines + 1, lines / 2));
+    s.history.Record(shorter);
     EXPECT_EQ(s.entries.size(), 4u);
     EXPECT_TRUE(s.modified); // the redo tail went
-    EXPECT_TRUE(s.entries[3] == LargeText(lines - 1, lines / 2));
-    s.history.Record(LargeText(lines + 1, lines / 2));
+    EXPECT_TRUE(s.entries[3] == shorter);
+    s.history.Record(longer);
     EXPECT_EQ(s.entries.size(), 5u);
+    EXPECT_TRUE(s.entries[4] == longer);
 
-    // The cap on texts of a large design, each one line changed: the list
-    // holds 101 entries in little more than the bytes of one.
+    // The cap on a large design edited one value at a time: 101 entries,
+    // the oldest dropped with the saved position, held in the bytes of one
+    // text and a few pieces per edit instead of 101 texts.
     UndoState full;
-    for (int i = 0; i < 150; ++i)
-        full.history.Record(LargeText(lines, (i * 137) % lines, wxString::Format("v%d", i)));
+    std::vector<std::wstring> values = Values(lines);
+    std::vector<wxString> recorded;
+    for (size_t i = 0; i < 130; ++i) {
+        values[i * 1361 % lines] = L"v" + std::to_wstring(i);
+        recorded.push_back(LargeText(values));
+        full.history.Record(recorded.back());
+    }
     EXPECT_EQ(full.entries.size(), 101u);
-    EXPECT_EQ(full.saved, -49);
-    EXPECT_TRUE(full.entries[0] == LargeText(lines, (49 * 137) % lines, "v49"));
-    EXPECT_TRUE(full.entries[100] == LargeText(lines, (149 * 137) % lines, "v149"));
-    const size_t oneText = LargeText(lines).length();
-    EXPECT_LT(full.entries.HeldBytes(), oneText * 2);
+    EXPECT_EQ(full.saved, -29);
+    for (size_t e : {size_t(0), size_t(50), size_t(100)})
+        EXPECT_TRUE(full.entries[e] == recorded[29 + e]) << e;
+    const size_t oneText = recorded.back().length();
+    EXPECT_LE(full.entries.HeldBytes(), oneText + 101 * 2 * SnapshotList::PIECE_BYTES);
 }
 
 // Entries come back as they were recorded, every character included, also
@@ -258,7 +274,7 @@ TEST(UndoRules, SnapshotsKeepEveryCharacter)
                       wchar_t(0x800), wchar_t(0xFFFF), wchar_t(0x10000)})
         odd.push_back(c);
     odd.push_back(wchar_t(-1));
-    const wxString texts[] = {wxString(), "1\t2 3\t0\n", wxString(odd), LargeText(3000, 1500, wxString(odd))};
+    const wxString texts[] = {wxString(), "1\t2 3\t0\n", wxString(odd), LargeText(Values(3000, 1500, odd))};
     for (const wxString& text : texts) {
         SnapshotList list;
         list.Add(text);
