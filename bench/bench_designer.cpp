@@ -428,7 +428,8 @@ int RunCommands(ZDFrame* frame, int runs)
             return 1;
 
     std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d)\n"
-                "(goal: within 50 ms at 5,000; growing with what changed, so at 20,000 within about 1.5x of 5,000):\n",
+                "(goal: within 50 ms at both sizes; growing with what changed, so at 20,000 within about 1.5x of\n"
+                "5,000, the push excepted):\n",
                 runs);
     std::printf("  %-36s %11s %11s %7s\n", "", "5,000", "20,000", "ratio");
     const char* visible = "repaint of visible part";
@@ -529,7 +530,7 @@ int main(int argc, char** argv)
             std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design),
                         c.seconds * 1e3, c.kilobytes / 1024.0);
         }
-        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
+        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 1.1x)\n",
                     cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
         std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n",
                     cases[3].seconds / cases[2].seconds);

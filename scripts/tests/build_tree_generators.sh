@@ -6,25 +6,7 @@
 # for scripts/run-tests.sh, which configures its tree at every run.
 #
 #   build_tree_generators.sh SOURCE_DIR
-set -euo pipefail
-
-source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
-tree=$work/tree
-fake=$work/bin
-mkdir -p "$tree/scripts" "$fake" "$work/home"
-cp "$source_dir/scripts/run-designer.sh" "$source_dir/scripts/setup.sh" \
-  "$source_dir/scripts/configure-tree.sh" "$tree/scripts/"
-export HOME=$work/home CALLS=$work/calls.log
-unset XDG_DATA_HOME M2200_SIM CMAKE_GENERATOR
+source "$(dirname "$0")/script_tree.sh" "$1"
 
 # Every package installed, so set-up installs nothing.
 cat > "$fake/dpkg-query" <<'STUB'
@@ -90,8 +72,4 @@ for case in "Unix Makefiles:old" "Ninja:new"; do
   grep -q "^M2200_TESTS:BOOL=OFF$" "$dir/CMakeCache.txt" || fail "$dir did not take the options"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed" >&2
-  exit 1
-fi
-echo "build trees: Ninja for new ones, Makefile trees made earlier still work"
+finish "build trees: Ninja for new ones, Makefile trees made earlier still work"

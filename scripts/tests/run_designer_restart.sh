@@ -6,26 +6,7 @@
 # missing package is installed.
 #
 #   run_designer_restart.sh SOURCE_DIR
-set -euo pipefail
-
-source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
-tree=$work/tree
-fake=$work/bin
-mkdir -p "$tree/scripts" "$fake" "$work/home"
-cp "$source_dir/scripts/run-designer.sh" "$source_dir/scripts/setup.sh" \
-  "$source_dir/scripts/configure-tree.sh" "$tree/scripts/"
-export CALLS=$work/calls.log
-export HOME=$work/home
-unset XDG_DATA_HOME M2200_SIM
+source "$(dirname "$0")/script_tree.sh" "$1"
 
 # dpkg-query -W -f=FORMAT PACKAGE...: every package installed but those in
 # $MISSING, which it does not know.
@@ -92,9 +73,4 @@ called "apt-get install -y --no-install-recommends libqoi-dev$" ||
   fail "a missing package is not installed: $(cat "$CALLS")"
 called "^cmake -S" && fail "a missing package makes the script configure again"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed" >&2
-  cat "$CALLS" >&2
-  exit 1
-fi
-echo "run-designer.sh: first start, restart and missing package as expected"
+finish "run-designer.sh: first start, restart and missing package as expected"
