@@ -69,16 +69,21 @@ void AppendCompactText(std::string& bytes, const wchar_t* text, size_t length)
     }
 }
 
-wxString DecodeCompactText(const char* data, size_t size)
+void AppendDecodedText(wxString& text, const char* data, size_t size)
 {
-    std::wstring text;
-    text.reserve(size);
+    // Decoded through a small buffer, appended a buffer at a time.
+    wchar_t buffer[512];
+    size_t held = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
     while (i < size) {
+        if (held == sizeof buffer / sizeof buffer[0]) {
+            text.append(buffer, held);
+            held = 0;
+        }
         const unsigned lead = bytes[i++];
         if (lead < 0x80) {
-            text.push_back(wchar_t(lead));
+            buffer[held++] = wchar_t(lead);
             continue;
         }
         int more = 0;
@@ -97,7 +102,14 @@ wxString DecodeCompactText(const char* data, size_t size)
         }
         for (; more > 0 && i < size; --more)
             code = (code << 6) | (bytes[i++] & 0x3F);
-        text.push_back(wchar_t(code));
+        buffer[held++] = wchar_t(code);
     }
-    return wxString(text);
+    text.append(buffer, held);
+}
+
+wxString DecodeCompactText(const char* data, size_t size)
+{
+    wxString text;
+    AppendDecodedText(text, data, size);
+    return text;
 }

@@ -25,3 +25,5 @@ bool EncodeUtf8(const wxString& text, std::string& bytes);
 // back as it was.
 void AppendCompactText(std::string& bytes, const wchar_t* text, size_t length);
 wxString DecodeCompactText(const char* data, size_t size);
+// Appends the text of compact bytes that end at a character's end.
+void AppendDecodedText(wxString& text, const char* data, size_t size);

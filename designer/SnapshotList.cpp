@@ -16,10 +16,15 @@ bool SameBytes(const std::string& compact, size_t at, const std::string& piece)
 
 wxString SnapshotList::operator[](size_t i) const
 {
-    std::string compact;
+    // Pieces end at line ends, so each holds whole characters.
+    size_t bytes = 0;
     for (const Piece& piece : m_entries[i])
-        compact += *piece;
-    return DecodeCompactText(compact.data(), compact.size());
+        bytes += piece->size();
+    wxString text;
+    text.reserve(bytes);
+    for (const Piece& piece : m_entries[i])
+        AppendDecodedText(text, piece->data(), piece->size());
+    return text;
 }
 
 wxArrayString SnapshotList::Texts() const
