@@ -293,26 +293,43 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
     return out;
 }
 
+namespace {
+
+// Where the text after the model line begins: 0 when the text has none.
+// The model goes to `model` when the text has one.
+size_t BodyStart(const wxString& text, wxString* model)
+{
+    if (text.empty() || text[0] != '[')
+        return 0;
+    const size_t lf = text.find('\n');
+    if (lf == wxString::npos || lf < 2 || text[lf - 1] != ']')
+        return 0;
+    if (model)
+        *model = text.substr(1, lf - 2);
+    return lf + 1;
+}
+
+} // namespace
+
 DesignNesting MeasureNesting(const wxString& text)
 {
     DesignNesting nesting;
-    const wxString body = SplitTargetLine(text);
     // Child lines still owed to each open block, outermost first; a block
     // line's level is one more than the number of open blocks.
     std::vector<int64_t> owed;
-    size_t pos = 0;
-    while (pos < body.length()) {
+    size_t pos = BodyStart(text, nullptr);
+    while (pos < text.length()) {
         if (owed.empty()) {
-            const int64_t number = LeadingNumber(body, pos);
+            const int64_t number = LeadingNumber(text, pos);
             if (number == -1 || number == -2) {
-                TakeLine(body, pos);
+                TakeLine(text, pos);
                 continue;
             }
         } else {
             --owed.back();
         }
         const int64_t level = int64_t(owed.size()) + 1;
-        const wxString line = TakeLine(body, pos);
+        const wxString line = TakeLine(text, pos);
         const bool isBlockLine = line.find('\t') != wxString::npos;
         if (isBlockLine) {
             nesting.deepest = std::max(nesting.deepest, level);
@@ -330,14 +347,8 @@ DesignNesting MeasureNesting(const wxString& text)
 
 wxString SplitTargetLine(const wxString& text, wxString* model)
 {
-    if (text.empty() || text[0] != '[')
-        return text;
-    const size_t lf = text.find('\n');
-    if (lf == wxString::npos || lf < 2 || text[lf - 1] != ']')
-        return text;
-    if (model)
-        *model = text.substr(1, lf - 2);
-    return text.substr(lf + 1);
+    const size_t start = BodyStart(text, model);
+    return start ? text.substr(start) : text;
 }
 
 void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
@@ -346,13 +357,12 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
     root.DeleteChain();
     if (withAudio)
         audio_tracks.clear();
-    const wxString body = SplitTargetLine(text, model);
+    size_t pos = BodyStart(text, model);
     Block* last = &root;
-    size_t pos = 0;
-    while (pos < body.length()) {
-        const int64_t number = LeadingNumber(body, pos);
+    while (pos < text.length()) {
+        const int64_t number = LeadingNumber(text, pos);
         if (number == -1 || number == -2) {
-            const wxString line = TakeLine(body, pos);
+            const wxString line = TakeLine(text, pos);
             const size_t tab = line.find('\t');
             if (!withAudio || tab == wxString::npos)
                 continue;
@@ -363,7 +373,7 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
                 audio_tracks.push_back(value);
             continue;
         }
-        if (Block* block = ReadBlock(body, pos, &tools, 1)) {
+        if (Block* block = ReadBlock(text, pos, &tools, 1)) {
             block->m_parent = nullptr;
             last->m_next = block;
             last = block;
