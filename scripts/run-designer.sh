@@ -12,7 +12,13 @@ bash scripts/setup.sh
 if [ ! -f build/CMakeCache.txt ]; then
   bash scripts/configure-tree.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM2200_TESTS=OFF
 fi
-cmake --build build -j "$(nproc)"
+# A Ninja tree is built by Ninja itself: going through `cmake --build` would
+# add CMake's own start to every restart.
+if grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build/CMakeCache.txt; then
+  ninja -C build -j "$(nproc)"
+else
+  cmake --build build -j "$(nproc)"
+fi
 
 # Without hardware, Export talks to a simulated dongle kept in the user's
 # data folder ($XDG_DATA_HOME, which must be absolute, else ~/.local/share);

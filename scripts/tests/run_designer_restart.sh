@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/run-designer.sh on a copy of the scripts, with stand-ins for
-# dpkg-query, apt-get, cmake and the designer that write down how they were
-# called: the first start configures a Ninja tree and builds, a restart with
-# the packages in place and a build tree only lets the build tool run, and a
+# dpkg-query, apt-get, cmake, ninja and the designer that write down how
+# they were called: the first start configures a Ninja tree and builds, a
+# restart with the packages in place and a build tree only lets the build
+# tool run (Ninja itself for a Ninja tree, else through CMake), and a
 # missing package is installed.
 #
 #   run_designer_restart.sh SOURCE_DIR
@@ -30,16 +31,23 @@ echo "apt-get $*" >> "$CALLS"
 END
 cp "$fake/apt-get" "$fake/sudo"
 sed -i 's/apt-get \$\*/sudo $*/' "$fake/sudo"
-# cmake: configuring makes the build tree and a designer that says it started.
+# cmake: configuring makes the build tree of the generator asked for and a
+# designer that says it started.
 cat > "$fake/cmake" <<'END'
 #!/usr/bin/env bash
 echo "cmake $*" >> "$CALLS"
 if [ "$1" = "-S" ]; then
   mkdir -p build/bin
-  : > build/CMakeCache.txt
+  generator="Unix Makefiles"
+  [[ " $* " == *" -G Ninja "* ]] && generator=Ninja
+  echo "CMAKE_GENERATOR:INTERNAL=$generator" > build/CMakeCache.txt
   printf '#!/bin/sh\necho "designer started with M2200_SIM=$M2200_SIM" >> "$CALLS"\n' > build/bin/VeskBlocks
   chmod +x build/bin/VeskBlocks
 fi
+END
+cat > "$fake/ninja" <<'END'
+#!/usr/bin/env bash
+echo "ninja $*" >> "$CALLS"
 END
 chmod +x "$fake"/*
 
@@ -54,7 +62,8 @@ count() { grep -c -- "$1" "$CALLS" || true; }
 # First start: no build tree yet.
 start
 called "^cmake -S $tree -B build -G Ninja " || fail "the first start does not configure a Ninja tree"
-[ "$(count '^cmake --build build')" = 1 ] || fail "the first start does not build once"
+[ "$(count '^ninja -C build')" = 1 ] || fail "the first start does not build once with Ninja"
+called "^cmake --build" && fail "the first start builds through CMake"
 called "^apt-get" && fail "nothing is missing, yet packages are installed"
 called "^designer started with M2200_SIM=$HOME/.local/share/VeskBlocks/demo-dongle.ini$" ||
   fail "the designer is not started with the demo dongle"
@@ -63,9 +72,17 @@ called "^designer started with M2200_SIM=$HOME/.local/share/VeskBlocks/demo-dong
 # Restart: the build tree is there, every package installed.
 start
 called "^cmake -S" && fail "a restart configures again"
-[ "$(count '^cmake --build build')" = 1 ] || fail "a restart does not let the build tool run once"
+[ "$(count '^ninja -C build')" = 1 ] || fail "a restart does not let Ninja run once"
+called "^cmake --build" && fail "a restart builds through CMake"
 called "^apt-get\|^sudo" && fail "a restart installs packages"
 called "^designer started" || fail "a restart does not start the designer"
+
+# A tree made earlier with Makefiles is built through CMake, which runs Make.
+echo "CMAKE_GENERATOR:INTERNAL=Unix Makefiles" > "$tree/build/CMakeCache.txt"
+start
+called "^cmake -S" && fail "a restart configures a Makefile tree again"
+[ "$(count '^cmake --build build')" = 1 ] || fail "a restart does not build a Makefile tree once"
+called "^ninja" && fail "Ninja runs on a Makefile tree"
 
 # A package gone missing is installed again, and only that one.
 MISSING="libqoi-dev" start
