@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures a build tree of this project: a new tree with Ninja, whose
-# check that nothing changed takes a twentieth of Make's (a restart of the
-# designer waits for it); a tree made earlier keeps the generator it was made
-# with, as CMake refuses to change it, and goes on working as before.
+# check that nothing changed takes a fifteenth of the time Make takes (a
+# restart of the designer waits for it); a tree made earlier keeps the
+# generator it was made with, as CMake refuses to change it, and goes on
+# working as before.
 #
 #   configure-tree.sh BUILD_DIR [cmake options...]
 set -euo pipefail
