@@ -8,7 +8,11 @@
 // Opening: this program starts itself once per design and run, as the
 // designer starts: its settings name the script, the main window reopens it,
 // and the run ends when the worksheet has painted; the started process
-// reports its peak memory. Floor: the same for an empty design. Designs: one
+// reports its peak memory. This program holds a connection to the display
+// meanwhile: an X server that its last client leaves resets itself (Xvfb
+// under xvfb-run does), and a designer started after that pays for meeting
+// a fresh server (time and memory), which a desktop's display, always open,
+// never makes it pay. Floor: the same for an empty design. Designs: one
 // event of 1,000, 5,000 and 20,000 blocks, and 25 events each holding loops
 // nested 98 deep (4,925 blocks).
 //
@@ -19,7 +23,11 @@
 // changed, with every twelfth block a play block (floor: refilling the
 // parameter grid). A command changes as much at both sizes (the push
 // excepted, which changes four times as many blocks), so its time at 20,000
-// blocks is printed beside that at 5,000 with their ratio.
+// blocks is printed beside that at 5,000 with their ratio. Last, the undo
+// list is filled to its cap on the design of 20,000 blocks, once with one
+// value changed before each snapshot and once with a value pushed to every
+// play block, and the memory its snapshots hold is printed beside that of
+// the same texts as wide characters.
 #include "BenchDesigns.h"
 #include "BenchTools.h"
 
@@ -44,6 +52,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -356,6 +366,41 @@ bool TimePush(ZDFrame* frame, int runs, CommandTimes& times)
     return true;
 }
 
+// The undo list filled to its cap on the design of `times.blocks` blocks,
+// each snapshot recorded after an edit: one value changed at a place that
+// moves through the design, or the shared Volume pushed to every play block
+// (a change all over the design).
+struct SnapshotMemory {
+    double oneValue = 0, pushed = 0; // megabytes the list holds
+    double wide = 0;                 // megabytes of the same texts as wide characters
+};
+
+SnapshotMemory FillUndoList(ZDFrame* frame, int blocks)
+{
+    SnapshotMemory memory;
+    for (bool push : {false, true}) {
+        Load(frame, FlatDesign(blocks, true));
+        const std::vector<Block*> chain = Children(frame->Root.m_next);
+        double wide = 0;
+        for (int i = 0; i < 2 * UndoHistory::MAX_ENTRIES; ++i) {
+            if (push) {
+                for (Block* b : chain)
+                    if (b->m_tool->key == "play")
+                        b->SetParam(2, wxString::Format("%d", i % 100));
+            } else {
+                Block* b = chain[size_t(i) * 7919 % chain.size()];
+                b->SetParam(0, wxString::Format("%d", 1000 + i));
+            }
+            frame->RecordSnapshot();
+        }
+        for (size_t e = 0; e < frame->undolist.size(); ++e)
+            wide += double(frame->undolist[e].length() * sizeof(wchar_t));
+        (push ? memory.pushed : memory.oneValue) = double(frame->undolist.HeldBytes()) / 1048576.0;
+        memory.wide = wide / 1048576.0;
+    }
+    return memory;
+}
+
 // One row: the command at each size, the larger size's time over the
 // smaller's, and the floor at the smaller size.
 void Report(const char* what, double small, double large, double floor, const char* floorName)
@@ -383,7 +428,8 @@ int RunCommands(ZDFrame* frame, int runs)
             return 1;
 
     std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d)\n"
-                "(goal: within 50 ms at 5,000; growing with what changed, so at 20,000 within about 1.5x of 5,000):\n",
+                "(goal: within 50 ms at both sizes; growing with what changed, so at 20,000 within about 1.5x of\n"
+                "5,000, the push excepted):\n",
                 runs);
     std::printf("  %-36s %11s %11s %7s\n", "", "5,000", "20,000", "ratio");
     const char* visible = "repaint of visible part";
@@ -400,6 +446,13 @@ int RunCommands(ZDFrame* frame, int runs)
         std::printf("  %d blocks: faces drawn anew %d, blocks whose value changed %d"
                     " (goal: no more drawn than changed)\n",
                     times->blocks, times->rendered, times->changed);
+
+    const SnapshotMemory memory = FillUndoList(frame, large.blocks);
+    std::printf("The undo list's %d snapshots of the design of %d blocks (goal: within 60 MB),\n"
+                "beside the same texts as wide characters (%.1f MB):\n",
+                int(UndoHistory::MAX_ENTRIES), large.blocks, memory.wide);
+    std::printf("  each after one value changed                 %8.1f MB\n", memory.oneValue);
+    std::printf("  each after a value pushed to every play block %7.1f MB\n", memory.pushed);
     return 0;
 }
 
@@ -421,7 +474,9 @@ int main(int argc, char** argv)
         runs = int(std::strtol(argv[i], &end, 10));
         understood = understood && end != argv[i] && *end == '\0';
     }
-    if (!understood || runs < 1 || !std::getenv("DISPLAY")) {
+    // Held until the program ends (see above).
+    Display* const display = XOpenDisplay(nullptr);
+    if (!understood || runs < 1 || !display) {
         std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_designer [runs] [--commands]\n");
         return 2;
     }
@@ -475,7 +530,7 @@ int main(int argc, char** argv)
             std::printf("  %-36s %6d blocks %8.0f ms %8.1f MB\n", c.label, CountBlocks(c.design),
                         c.seconds * 1e3, c.kilobytes / 1024.0);
         }
-        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 3x)\n",
+        std::printf("  5,000 blocks: %.2fx the empty design's time (goal 3x), %.2fx its memory (goal 1.1x)\n",
                     cases[2].seconds / cases[0].seconds, double(cases[2].kilobytes) / double(cases[0].kilobytes));
         std::printf("  20,000 blocks: %.2fx the 5,000 blocks' time (goal 4.5x)\n",
                     cases[3].seconds / cases[2].seconds);

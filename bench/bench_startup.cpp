@@ -1,5 +1,8 @@
 // Start-up of the blocks designer: from exec to its main window mapped on
-// the X server, against a minimal frame of the same toolkit.
+// the X server, against a minimal frame of the same toolkit; and a restart
+// through scripts/run-designer.sh (set-up, build tool and designer) against
+// the designer's own start, when this program runs from build/bin, the tree
+// that script builds.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_startup [runs]
 //
@@ -23,6 +26,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,12 +82,19 @@ struct StartTime {
     double cpu = 0;   // processor seconds the program used meanwhile
 };
 
+// Whether two paths name the same existing folder.
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    struct stat sa = {}, sb = {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 double Seconds(const timeval& tv)
 {
     return double(tv.tv_sec) + double(tv.tv_usec) * 1e-6;
 }
 
-StartTime TimeStart(Display* display, const std::string& program, const std::string& home)
+StartTime TimeStart(Display* display, const std::vector<std::string>& command, const std::string& home)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -94,14 +105,18 @@ StartTime TimeStart(Display* display, const std::string& program, const std::str
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = { path.data(), nullptr };
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string& path = args[0];
 
     XSync(display, True); // drop the events of earlier runs
     const BenchClock::time_point start = BenchClock::now();
     pid_t pid = 0;
     StartTime t;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return t;
     const bool mapped = WaitForMappedWindow(display, pid, 30);
     const double seconds = SecondsSince(start);
@@ -132,27 +147,35 @@ int main(int argc, char** argv)
     const std::string folder = ProgramFolder();
     struct Program {
         const char* label;
-        std::string path;
+        std::vector<std::string> command;
         std::vector<double> times, cpu;
-    } programs[] = {
-        { "minimal frame (floor)", folder + "/bench_minimal_frame", {}, {} },
-        { "VeskBlocks", folder + "/VeskBlocks", {}, {} },
     };
+    std::vector<Program> programs = {
+        { "minimal frame (floor)", { folder + "/bench_minimal_frame" }, {}, {} },
+        { "VeskBlocks", { folder + "/VeskBlocks" }, {}, {} },
+    };
+    // The run script builds and starts build/bin/VeskBlocks: timed only
+    // when that is the designer above, so that it neither builds another
+    // tree nor times another designer.
+    const std::string script = std::string(M2200_SOURCE_DIR) + "/scripts/run-designer.sh";
+    const bool scriptTimed = SameFolder(folder, std::string(M2200_SOURCE_DIR) + "/build/bin");
+    if (scriptTimed)
+        programs.push_back({ "restart: run-designer.sh", { "/bin/bash", script }, {}, {} });
     char home[] = "/tmp/bench-startup-XXXXXX";
     if (!mkdtemp(home)) {
         std::fprintf(stderr, "cannot create a home folder\n");
         return 1;
     }
     for (Program& p : programs) {
-        if (access(p.path.c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "%s is missing: build the project first\n", p.path.c_str());
+        if (access(p.command.back().c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "%s is missing: build the project first\n", p.command.back().c_str());
             return 1;
         }
-        TimeStart(display, p.path, home); // the first run sets up the home folder and warms caches
+        TimeStart(display, p.command, home); // the first run sets up the home folder and warms caches
     }
     for (int run = 0; run < runs; ++run) {
         for (Program& p : programs) {
-            const StartTime t = TimeStart(display, p.path, home);
+            const StartTime t = TimeStart(display, p.command, home);
             if (t.wall < 0) {
                 std::fprintf(stderr, "%s mapped no window\n", p.label);
                 return 1;
@@ -173,6 +196,14 @@ int main(int argc, char** argv)
         std::printf("%-24s %10.1f %7.2fx %10.1f %7.2fx\n", p.label, Median(p.times) * 1e3, Median(p.times) / floor,
                     Median(p.cpu) * 1e3, Median(p.cpu) / floorCpu);
     std::printf("goal: VeskBlocks within 1.5x of the minimal frame (wall time)\n");
+    if (scriptTimed) {
+        const double own = Median(programs[1].times), restart = Median(programs[2].times);
+        std::printf("restart through scripts/run-designer.sh: %.1f ms, %.2fx the designer's own start"
+                    " (goal 3x)\n", restart * 1e3, restart / own);
+    } else {
+        std::printf("(a restart through scripts/run-designer.sh is timed when this program runs from"
+                    " build/bin, the tree that script builds)\n");
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -151,8 +151,15 @@ wxString Block::GetParam(size_t n) const
 
 void Block::SetParam(size_t n, const wxString& value)
 {
-    while (m_params.size() <= n)
-        m_params.push_back(wxString());
+    if (m_params.size() <= n) {
+        // Room for the tool's values at once: a list grown from empty
+        // would reserve room for 16, which a design of thousands of blocks
+        // pays for in every block.
+        const size_t wanted = std::max(n + 1, m_tool ? m_tool->plabel.size() : size_t(0));
+        if (m_params.capacity() < wanted)
+            m_params.reserve(wanted);
+        m_params.resize(n + 1);
+    }
     m_params[n] = value;
 }
 

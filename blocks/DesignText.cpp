@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "NumberText.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,23 +12,62 @@
 
 namespace {
 
-// Appends the decimal digits of `number`.
-void AppendNumber(wxString& out, int number)
+// Where the block-line writer puts its text: the wide text of a design,
+// or its compact bytes (AppendCompactText), which the undo list keeps.
+// Put takes any text, PutAscii only ASCII characters.
+struct WideSink {
+    wxString& out;
+    void Put(const wchar_t* text, size_t length) { out.append(text, length); }
+    void PutAscii(const char* text, size_t length)
+    {
+        wchar_t wide[16];
+        while (length > 0) {
+            const size_t n = std::min(length, size_t(16));
+            for (size_t i = 0; i < n; ++i)
+                wide[i] = wchar_t(text[i]);
+            out.append(wide, n);
+            text += n;
+            length -= n;
+        }
+    }
+    void Clear() { out.clear(); }
+};
+
+struct CompactSink {
+    std::string& out;
+    void Put(const wchar_t* text, size_t length)
+    {
+        for (size_t i = 0; i < length; ++i) {
+            if (uint32_t(text[i]) < 0x80)
+                out.push_back(char(text[i]));
+            else
+                AppendCompactText(out, text + i, 1);
+        }
+    }
+    void PutAscii(const char* text, size_t length) { out.append(text, length); }
+    void Clear() { out.clear(); }
+};
+
+// Appends the decimal digits of `number`, and then the character `after`
+// (none when 0).
+template <class Sink> void AppendNumber(Sink& out, int number, char after = 0)
 {
-    wchar_t digits[16];
+    char digits[16];
     size_t n = 0;
     // Negated as unsigned, so that the most negative int keeps its digits.
     unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
     do {
-        digits[n++] = wchar_t('0' + magnitude % 10);
+        digits[n++] = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
     if (number < 0)
-        digits[n++] = L'-';
-    wchar_t ordered[16];
+        digits[n++] = '-';
+    char ordered[17];
     for (size_t i = 0; i < n; ++i)
         ordered[i] = digits[n - 1 - i];
-    out.append(ordered, n);
+    if (after)
+        ordered[n++] = after;
+    out.PutAscii(ordered, n);
 }
 
 // TAB, CR and LF would break the line structure of the text, so each
@@ -43,10 +83,10 @@ void BlankLineBreaks(wxString& value)
 
 // Appends a value as a design-text field: bare when numeric or a reserved
 // name, else between double quotes, its line breaks blanked.
-void AppendValue(wxString& out, const wxString& raw)
+template <class Sink> void AppendValue(Sink& out, const wxString& raw)
 {
     if (IsNumericText(raw)) {
-        out.append(raw.wc_str(), raw.length());
+        out.Put(raw.wc_str(), raw.length());
         return;
     }
     wxString cleaned;
@@ -56,12 +96,12 @@ void AppendValue(wxString& out, const wxString& raw)
     }
     const wxString& value = cleaned.empty() ? raw : cleaned;
     if (IsReservedName(value)) {
-        out.append(value.wc_str(), value.length());
+        out.Put(value.wc_str(), value.length());
         return;
     }
-    out.append(L"\"", 1);
-    out.append(value.wc_str(), value.length());
-    out.append(L"\"", 1);
+    out.PutAscii("\"", 1);
+    out.Put(value.wc_str(), value.length());
+    out.PutAscii("\"", 1);
 }
 
 // The blocks of the lines written, with their levels (1 at the top).
@@ -70,31 +110,29 @@ using ShownBlocks = std::vector<std::pair<Block*, int>>;
 // Written piece by piece into one buffer: a design's text is made at every
 // recorded step, and formatting each line apart costs more than the rest of
 // it.
-void AppendBlockLines(const Block* block, wxString& out, ShownBlocks* shown = nullptr, int depth = 1)
+template <class Sink>
+void AppendBlockLines(const Block* block, Sink& out, ShownBlocks* shown = nullptr, int depth = 1)
 {
     const ToolInfo* tool = block->m_tool;
-    AppendNumber(out, tool->id);
-    out.append(L"\t", 1);
-    AppendNumber(out, block->m_x);
-    out.append(L" ", 1);
-    AppendNumber(out, block->m_y);
-    out.append(L"\t", 1);
+    AppendNumber(out, tool->id, '\t');
+    AppendNumber(out, block->m_x, ' ');
+    AppendNumber(out, block->m_y, '\t');
     AppendNumber(out, block->CountChildren());
     if (shown)
         shown->emplace_back(const_cast<Block*>(block), depth);
     static const wxString none;
     for (size_t i = 0; i < tool->plabel.size(); ++i) {
-        out.append(L"\t", 1);
+        out.PutAscii("\t", 1);
         AppendValue(out, i < block->m_params.size() ? block->m_params[i] : none);
     }
-    out.append(L"\n", 1);
+    out.PutAscii("\n", 1);
     for (const Block* c = block->m_children ? block->m_children->m_next : nullptr; c; c = c->m_next)
         AppendBlockLines(c, out, shown, depth + 1);
 }
 
-void WriteLines(const Block& root, wxString& out, ShownBlocks* shown)
+template <class Sink> void WriteLines(const Block& root, Sink out, ShownBlocks* shown)
 {
-    out.clear();
+    out.Clear();
     for (const Block* b = root.m_next; b; b = b->m_next)
         AppendBlockLines(b, out, shown);
 }
@@ -238,13 +276,19 @@ int64_t LeadingNumber(const wxString& text, size_t pos)
 wxString Serialize(const Block* block)
 {
     wxString out;
-    AppendBlockLines(block, out);
+    WideSink sink{out};
+    AppendBlockLines(block, sink);
     return out;
 }
 
 void WriteBlockLines(const Block& root, wxString& out)
 {
-    WriteLines(root, out, nullptr);
+    WriteLines(root, WideSink{out}, nullptr);
+}
+
+void WriteBlockLines(const Block& root, std::string& compact)
+{
+    WriteLines(root, CompactSink{compact}, nullptr);
 }
 
 Block* UnSerialize(const wxString& text, size_t& consumed, const ToolInfo* tools)
@@ -259,7 +303,7 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
                       bool create_playlist)
 {
     wxString out;
-    WriteLines(root, out, nullptr);
+    WriteLines(root, WideSink{out}, nullptr);
     if (withAudio && !audio_tracks.empty()) {
         out << wxString::Format("-1\t%d\n", create_playlist ? 1 : 0);
         for (const wxString& track : audio_tracks)
@@ -268,26 +312,43 @@ wxString SerializeAll(const Block& root, bool withAudio, const wxArrayString& au
     return out;
 }
 
+namespace {
+
+// Where the text after the model line begins: 0 when the text has none.
+// The model goes to `model` when the text has one.
+size_t BodyStart(const wxString& text, wxString* model)
+{
+    if (text.empty() || text[0] != '[')
+        return 0;
+    const size_t lf = text.find('\n');
+    if (lf == wxString::npos || lf < 2 || text[lf - 1] != ']')
+        return 0;
+    if (model)
+        *model = text.substr(1, lf - 2);
+    return lf + 1;
+}
+
+} // namespace
+
 DesignNesting MeasureNesting(const wxString& text)
 {
     DesignNesting nesting;
-    const wxString body = SplitTargetLine(text);
     // Child lines still owed to each open block, outermost first; a block
     // line's level is one more than the number of open blocks.
     std::vector<int64_t> owed;
-    size_t pos = 0;
-    while (pos < body.length()) {
+    size_t pos = BodyStart(text, nullptr);
+    while (pos < text.length()) {
         if (owed.empty()) {
-            const int64_t number = LeadingNumber(body, pos);
+            const int64_t number = LeadingNumber(text, pos);
             if (number == -1 || number == -2) {
-                TakeLine(body, pos);
+                TakeLine(text, pos);
                 continue;
             }
         } else {
             --owed.back();
         }
         const int64_t level = int64_t(owed.size()) + 1;
-        const wxString line = TakeLine(body, pos);
+        const wxString line = TakeLine(text, pos);
         const bool isBlockLine = line.find('\t') != wxString::npos;
         if (isBlockLine) {
             nesting.deepest = std::max(nesting.deepest, level);
@@ -305,14 +366,8 @@ DesignNesting MeasureNesting(const wxString& text)
 
 wxString SplitTargetLine(const wxString& text, wxString* model)
 {
-    if (text.empty() || text[0] != '[')
-        return text;
-    const size_t lf = text.find('\n');
-    if (lf == wxString::npos || lf < 2 || text[lf - 1] != ']')
-        return text;
-    if (model)
-        *model = text.substr(1, lf - 2);
-    return text.substr(lf + 1);
+    const size_t start = BodyStart(text, model);
+    return start ? text.substr(start) : text;
 }
 
 void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bool withAudio,
@@ -324,13 +379,12 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
         audio_tracks.clear();
     if (leftOut)
         *leftOut = DesignLeftOut();
-    const wxString body = SplitTargetLine(text, model);
+    size_t pos = BodyStart(text, model);
     Block* last = &root;
-    size_t pos = 0;
-    while (pos < body.length()) {
-        const int64_t number = LeadingNumber(body, pos);
+    while (pos < text.length()) {
+        const int64_t number = LeadingNumber(text, pos);
         if (number == -1 || number == -2) {
-            const wxString line = TakeLine(body, pos);
+            const wxString line = TakeLine(text, pos);
             const size_t tab = line.find('\t');
             if (!withAudio || tab == wxString::npos)
                 continue;
@@ -341,7 +395,7 @@ void UnSerializeAll(const wxString& text, Block& root, const ToolInfo& tools, bo
                 audio_tracks.push_back(value);
             continue;
         }
-        if (Block* block = ReadBlock(body, pos, &tools, 1, leftOut)) {
+        if (Block* block = ReadBlock(text, pos, &tools, 1, leftOut)) {
             block->m_parent = nullptr;
             last->m_next = block;
             last = block;
@@ -465,7 +519,7 @@ bool KeepingReader::Read(const wxString& text, Block& root, const ToolInfo& tool
 {
     // The worksheet's own text, with the block of each line.
     m_shown.clear();
-    WriteLines(root, m_current, &m_shown);
+    WriteLines(root, WideSink{m_current}, &m_shown);
     if (!SplitBlockLines(m_current, m_oldLines) || m_oldLines.size() != m_shown.size()
         || !SplitBlockLines(text, m_newLines))
         return false;

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,9 @@ wxString SplitTargetLine(const wxString& text, wxString* model = nullptr);
 // writes without audio) into `out`, in place of what it held: a buffer kept
 // between calls reuses its memory.
 void WriteBlockLines(const Block& root, wxString& out);
+// The same text as compact bytes (AppendCompactText, Utf8Text.h), the form
+// in which the undo list keeps it.
+void WriteBlockLines(const Block& root, std::string& compact);
 
 // Reads design texts of block lines alone (no audio or model line), such as
 // undo steps, into a worksheet, as UnSerializeAll without audio would, but

@@ -2,6 +2,9 @@
 
 #include "Block.h"
 
+#include <unordered_map>
+#include <utility>
+
 bool ParamBounds::Insert(const wxString& text)
 {
     wxString token;
@@ -92,24 +95,51 @@ bool ParamBounds::SetDefault(const wxString& wanted, const wxString& qualvalue, 
     return true;
 }
 
+namespace {
+
+// The indexes of the pushed parameter and of its qualifier in each tool met
+// in one push, found once per tool instead of once per block.
+struct PushLabels {
+    const wxString& label;
+    const wxString& qualifier;
+    std::unordered_map<const ToolInfo*, std::pair<int, int>> found;
+
+    const std::pair<int, int>& Of(const ToolInfo* tool)
+    {
+        auto it = found.find(tool);
+        if (it == found.end())
+            it = found.emplace(tool, std::make_pair(FindLabel(tool, label),
+                                                    qualifier.empty() ? -1 : FindLabel(tool, qualifier)))
+                     .first;
+        return it->second;
+    }
+};
+
+void Push(Block* chain, const wxString& value, const wxString& qualvalue, PushLabels& labels,
+          std::vector<Block*>* changed)
+{
+    for (Block* b = chain ? chain->m_next : nullptr; b; b = b->m_next) {
+        if (b->m_tool) {
+            const std::pair<int, int>& at = labels.Of(b->m_tool);
+            bool apply = at.first >= 0;
+            if (apply && !labels.qualifier.empty())
+                apply = at.second >= 0 && b->GetParam(size_t(at.second)).CmpNoCase(qualvalue) == 0;
+            if (apply && changed && b->GetParam(size_t(at.first)) != value)
+                changed->push_back(b);
+            if (apply)
+                b->SetParam(size_t(at.first), value);
+        }
+        if (b->m_children && b->m_children->m_next)
+            Push(b->m_children, value, qualvalue, labels, changed);
+    }
+}
+
+} // namespace
+
 void ParamBounds::PropagateGlobal(Block* chain, const wxString& label, const wxString& value,
                                   const wxString& qualifier, const wxString& qualvalue,
                                   std::vector<Block*>* changed)
 {
-    for (Block* b = chain ? chain->m_next : nullptr; b; b = b->m_next) {
-        if (b->m_tool) {
-            const int at = FindLabel(b->m_tool, label);
-            bool apply = at >= 0;
-            if (apply && !qualifier.empty()) {
-                const int q = FindLabel(b->m_tool, qualifier);
-                apply = q >= 0 && b->GetParam(q).CmpNoCase(qualvalue) == 0;
-            }
-            if (apply && changed && b->GetParam(at) != value)
-                changed->push_back(b);
-            if (apply)
-                b->SetParam(at, value);
-        }
-        if (b->m_children && b->m_children->m_next)
-            PropagateGlobal(b->m_children, label, value, qualifier, qualvalue, changed);
-    }
+    PushLabels labels{label, qualifier, {}};
+    Push(chain, value, qualvalue, labels, changed);
 }

@@ -18,3 +18,12 @@ wxString DecodeUtf8OrLatin1(const char* data, size_t size);
 // holds a character UTF-8 cannot encode (a lone surrogate, or a code
 // beyond U+10FFFF).
 bool EncodeUtf8(const wxString& text, std::string& bytes);
+
+// Wide text as bytes and back, for holding much text compactly in memory
+// (not for files): UTF-8 for every character it holds, and the same
+// pattern, widened, for the codes that it refuses, so that any text comes
+// back as it was.
+void AppendCompactText(std::string& bytes, const wchar_t* text, size_t length);
+wxString DecodeCompactText(const char* data, size_t size);
+// Appends the text of compact bytes that end at a character's end.
+void AppendDecodedText(wxString& text, const char* data, size_t size);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 const wxString WarnEmptyParameter = wxT("The parameter must not be empty");
 const wxString WarnFileMissing = wxT("The referenced file does not exist");
@@ -42,15 +44,34 @@ wxString MixedFieldWarning(const wxString& field)
 
 namespace {
 
+// The parameter types of each tool met in one check pass, found once per
+// tool instead of once per value of every block.
+class ToolTypes {
+public:
+    const std::vector<int>& Of(const ToolInfo& tool)
+    {
+        auto found = m_types.find(&tool);
+        if (found == m_types.end()) {
+            std::vector<int> types;
+            for (size_t i = 0; i < tool.pmask.size(); ++i)
+                types.push_back(tool.ParameterType(int(i)));
+            found = m_types.emplace(&tool, std::move(types)).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::unordered_map<const ToolInfo*, std::vector<int>> m_types;
+};
+
 // The warning for value i of the block, or the empty text when it passes.
 // Store-field names are tested as the grid and the editors test them: a
 // reserved name of the target is no field name (the script would take it
 // for the function), except where a condition calls a query.
-wxString CheckValue(const Block& block, size_t i, const wxArrayString& variables)
+wxString CheckValue(const Block& block, size_t i, int type, const wxArrayString& variables)
 {
     const ToolInfo& tool = *block.m_tool;
     const wxString& v = block.m_params[i];
-    const int type = tool.ParameterType(int(i));
     if (v.empty())
         return type == PTYPE_STRING ? wxString() : EmptyParameterWarning(tool.plabel[i]);
     switch (type) {
@@ -77,24 +98,39 @@ wxString CheckValue(const Block& block, size_t i, const wxArrayString& variables
 
 } // namespace
 
-int CheckChainParameters(Block* head, const wxArrayString& variables)
+namespace {
+
+int CheckChain(Block* head, const wxArrayString& variables, ToolTypes& types)
 {
     int count = 0;
     for (Block* block = head ? head->m_next : nullptr; block; block = block->m_next) {
         if (!block->m_tool)
             continue;
-        const size_t n = std::min(block->m_params.size(), block->m_tool->pmask.size());
+        const std::vector<int>& type = types.Of(*block->m_tool);
+        const size_t n = std::min(block->m_params.size(), type.size());
         for (size_t i = 0; i < n; ++i) {
-            const wxString warning = CheckValue(*block, i, variables);
+            // Values other than these are checked when they are entered.
+            if (!block->m_params[i].empty() && type[i] != PTYPE_FILE && type[i] != PTYPE_STRING_COMBO
+                && type[i] != PTYPE_NUMBER_COMBO)
+                continue;
+            const wxString warning = CheckValue(*block, i, type[i], variables);
             if (!warning.empty()) {
                 block->SetWarning(warning);
                 ++count;
             }
         }
-        if (block->CountChildren() > 0)
-            count += CheckChainParameters(block->m_children, variables);
+        if (block->m_children && block->m_children->m_next)
+            count += CheckChain(block->m_children, variables, types);
     }
     return count;
+}
+
+} // namespace
+
+int CheckChainParameters(Block* head, const wxArrayString& variables)
+{
+    ToolTypes types;
+    return CheckChain(head, variables, types);
 }
 
 namespace {
@@ -136,8 +172,9 @@ int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* find
     count += CheckScriptFindings(root, tools, findings);
     wxArrayString variables;
     CollectVariables(&root, variables);
+    ToolTypes types;
     for (Block* block = root.m_next; block; block = block->m_next)
-        if (block->CountChildren() > 0)
-            count += CheckChainParameters(block->m_children, variables);
+        if (block->m_children && block->m_children->m_next)
+            count += CheckChain(block->m_children, variables, types);
     return count;
 }

@@ -1,9 +1,18 @@
 #include "UndoHistory.h"
 
+#include "Utf8Text.h"
+
 void UndoHistory::Reset(const wxString& snapshot)
 {
+    std::string compact;
+    AppendCompactText(compact, snapshot.wc_str(), snapshot.length());
+    ResetCompact(compact);
+}
+
+void UndoHistory::ResetCompact(const std::string& compact)
+{
     m_entries.Clear();
-    m_entries.Add(snapshot);
+    m_entries.AddCompact(compact);
     m_index = 1;
     m_saved = 1;
     m_modified = false;
@@ -12,11 +21,18 @@ void UndoHistory::Reset(const wxString& snapshot)
 
 void UndoHistory::Record(const wxString& snapshot)
 {
+    std::string compact;
+    AppendCompactText(compact, snapshot.wc_str(), snapshot.length());
+    RecordCompact(compact);
+}
+
+void UndoHistory::RecordCompact(const std::string& compact)
+{
     m_unrecorded = false;
     const int count = int(m_entries.size());
     if (m_index < 0 || m_index > count)
         m_index = count;
-    if (m_index > 0 && snapshot == m_entries[size_t(m_index - 1)])
+    if (m_index > 0 && m_entries.Holds(size_t(m_index - 1), compact))
         return;
     if (m_index < count) {
         m_entries.RemoveAt(size_t(m_index), size_t(count - m_index));
@@ -26,33 +42,36 @@ void UndoHistory::Record(const wxString& snapshot)
         m_entries.RemoveAt(0);
         --m_saved;
     }
-    m_entries.Add(snapshot);
+    m_entries.AddCompact(compact);
     m_index = int(m_entries.size());
 }
 
-const wxString* UndoHistory::StepBack()
+bool UndoHistory::StepBack(wxString& entry)
 {
     if (m_index <= 1 || m_index > int(m_entries.size()))
-        return nullptr;
+        return false;
     --m_index;
     m_unrecorded = false;
-    return &m_entries[size_t(m_index - 1)];
+    entry = m_entries[size_t(m_index - 1)];
+    return true;
 }
 
-const wxString* UndoHistory::StepForward()
+bool UndoHistory::StepForward(wxString& entry)
 {
     if (m_unrecorded || m_index < 1 || m_index >= int(m_entries.size()))
-        return nullptr;
+        return false;
     ++m_index;
-    return &m_entries[size_t(m_index - 1)];
+    entry = m_entries[size_t(m_index - 1)];
+    return true;
 }
 
-const wxString* UndoHistory::Restore()
+bool UndoHistory::Restore(wxString& entry)
 {
     if (m_index < 1 || m_index > int(m_entries.size()))
-        return nullptr;
+        return false;
     m_unrecorded = false;
-    return &m_entries[size_t(m_index - 1)];
+    entry = m_entries[size_t(m_index - 1)];
+    return true;
 }
 
 void UndoHistory::MarkSaved()

@@ -1,6 +1,7 @@
 // The undo list of design-text snapshots and its positions.
 //
-// The list keeps whole design texts, oldest first; the position is 1-based
+// The list keeps whole design texts, oldest first (compactly, sharing what
+// consecutive ones have in common: SnapshotList); the position is 1-based
 // and names the entry the sheet shows, so Undo shows the entry before it and
 // Redo the one after it, and each step changes the sheet. Edits in place or
 // in the grid and deletions change the sheet without a snapshot; they are
@@ -10,8 +11,11 @@
 // the document changed shares one state with them.
 #pragma once
 
-#include <wx/arrstr.h>
+#include "SnapshotList.h"
+
 #include <wx/string.h>
+
+#include <string>
 
 class UndoHistory {
 public:
@@ -21,7 +25,7 @@ public:
     // Tool-enable bits.
     enum { TOOL_SAVE = 1, TOOL_UNDO = 2, TOOL_REDO = 4 };
 
-    UndoHistory(wxArrayString& entries, int& index, int& savedIndex, bool& modified,
+    UndoHistory(SnapshotList& entries, int& index, int& savedIndex, bool& modified,
                 bool& unrecorded)
         : m_entries(entries), m_index(index), m_saved(savedIndex), m_modified(modified),
           m_unrecorded(unrecorded)
@@ -30,28 +34,30 @@ public:
 
     // A fresh document: the one snapshot, positions 1, not modified.
     void Reset(const wxString& snapshot);
+    void ResetCompact(const std::string& compact);
     // Records the sheet as it is. A snapshot equal to the shown entry
     // changes nothing (the redo steps stay). Otherwise the redo tail goes
     // (which marks the document modified, as the dropped states cannot come
     // back), the oldest entries beyond the cap go (the saved position moves
     // with them), and the snapshot is appended and shown. Either way no
-    // change is left unrecorded.
+    // change is left unrecorded. The snapshot comes as is or as its
+    // compact bytes (WriteBlockLines writes them).
     void Record(const wxString& snapshot);
+    void RecordCompact(const std::string& compact);
     // The sheet changed without a snapshot.
     void NoteChange() { m_unrecorded = true; }
-    // The steps return the entry to show, valid until the list next
-    // changes: no copy of a design's text is made.
+    // The steps give the entry to show in `entry`.
     // Undo: the entry before the shown one, which the position then names.
-    // Null, with nothing changed, at the first entry. The caller records an
-    // unrecorded change first.
-    const wxString* StepBack();
-    // Redo: the entry after the shown one. Null, with nothing changed, at
+    // False, with nothing changed, at the first entry. The caller records
+    // an unrecorded change first.
+    bool StepBack(wxString& entry);
+    // Redo: the entry after the shown one. False, with nothing changed, at
     // the last entry or while a change is unrecorded (going forward would
     // lose it).
-    const wxString* StepForward();
+    bool StepForward(wxString& entry);
     // The shown entry, which puts the sheet back as it was recorded (a
-    // refused block move); null when the list is empty.
-    const wxString* Restore();
+    // refused block move); false when the list is empty.
+    bool Restore(wxString& entry);
     // The document was written: the current position is the saved one. The
     // caller records the sheet first.
     void MarkSaved();
@@ -62,7 +68,7 @@ public:
     int ToolBits() const;
 
 private:
-    wxArrayString& m_entries;
+    SnapshotList& m_entries;
     int& m_index;
     int& m_saved;
     bool& m_modified;

@@ -233,18 +233,19 @@ void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))
 bool ZDFrame::UndoStep()
 {
     SetBlockFocus(nullptr, false);
-    const wxString* entry = History().StepBack();
-    if (!entry)
+    wxString entry;
+    if (!History().StepBack(entry))
         return false;
-    ShowSnapshot(*entry);
+    ShowSnapshot(entry);
     return true;
 }
 
 void ZDFrame::RestoreSnapshot()
 {
     SetBlockFocus(nullptr, false);
-    if (const wxString* entry = History().Restore())
-        ShowSnapshot(*entry);
+    wxString entry;
+    if (History().Restore(entry))
+        ShowSnapshot(entry);
 }
 
 void ZDFrame::OnUndo(wxCommandEvent& WXUNUSED(event))
@@ -268,12 +269,12 @@ void ZDFrame::OnRedo(wxCommandEvent& WXUNUSED(event))
     // reaching the other blocks).
     if (History().ToolBits() & UndoHistory::TOOL_REDO)
         SetBlockFocus(nullptr, false);
-    const wxString* entry = History().StepForward();
-    if (!entry) {
+    wxString entry;
+    if (!History().StepForward(entry)) {
         SetStatusText(wxString());
         return;
     }
-    ShowSnapshot(*entry);
+    ShowSnapshot(entry);
     SetStatusText(wxT("Recently \"undone\" action re-done"));
 }
 

@@ -110,7 +110,7 @@ void ZDFrame::ResetUndo()
     // snapshot of the unchanged sheet equals it and adds no step that shows
     // the same blocks.
     WriteBlockLines(Root, SheetText);
-    History().Reset(SheetText);
+    History().ResetCompact(SheetText);
 }
 
 void ZDFrame::RecordSnapshot()
@@ -118,7 +118,7 @@ void ZDFrame::RecordSnapshot()
     // Written into the kept buffer: most snapshots equal the shown entry
     // and are not kept.
     WriteBlockLines(Root, SheetText);
-    History().Record(SheetText);
+    History().RecordCompact(SheetText);
 }
 
 void ZDFrame::RecordSheet()

@@ -25,6 +25,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct DropDecision;
@@ -257,9 +258,9 @@ public:
     std::unique_ptr<FaceStore> Faces;
     // What the checks learnt from the script generator, kept between checks.
     ScriptFindingsCache Findings;
-    // The sheet's design text as last recorded, and the reading of undo
-    // steps, both keeping their memory between steps.
-    wxString SheetText;
+    // The sheet's design text as last recorded (compact bytes), and the
+    // reading of undo steps, both keeping their memory between steps.
+    std::string SheetText;
     KeepingReader StepReader;
     wxTimer Timer;
     int StartupTicks = 0;
@@ -284,7 +285,7 @@ public:
     const BlockFont Fonts[2] = {BlockFont(13), BlockFont(18)};
 
     int ui_state = -1;
-    wxArrayString undolist;
+    SnapshotList undolist;
     int undo_index = 1;
     int saved_index = 1;
     bool modified = false;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libx11-dev desktop-file-utils man-db groff-base
   libwxgtk3.2-dev libgtest-dev libgmock-dev libhidapi-dev libqoi-dev
   libgtk-3-dev xvfb xauth fonts-dejavu-core

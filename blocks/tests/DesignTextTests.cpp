@@ -1,4 +1,5 @@
 #include "TestTools.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,32 @@ TEST_F(DesignTextTest, NestingIsMeasuredAsTheReaderWalksTheLines)
     EXPECT_EQ(levels, DESIGN_MAX_NESTING);
     ASSERT_NE(sheet.root.m_next->m_next, nullptr);
     EXPECT_EQ(sheet.root.m_next->m_next->m_tool, event);
+}
+
+// The undo list's form of the block lines is the same text as compact
+// bytes, whatever the values hold: quotes, line breaks, characters beyond
+// ASCII and those that UTF-8 cannot hold, negative positions.
+TEST_F(DesignTextTest, CompactBlockLinesAreTheSameText)
+{
+    Block* top = MakeBlock(flowIf, {"x"});
+    top->m_x = -7;
+    top->m_y = 2147483647;
+    Block* child = MakeBlock(sound);
+    child->m_params.push_back(wxString::FromUTF8("caf\xc3\xa9 \xe2\x82\xac"));
+    child->m_params.push_back("a\tb\nc");
+    child->m_params.push_back(wxString(std::wstring{wchar_t(0xD800), wchar_t(0x110000), L'"'}));
+    top->AppendChild(child);
+    sheet.root.AppendToChain(top);
+    sheet.root.AppendToChain(MakeBlock(event));
+    wxString wide;
+    WriteBlockLines(sheet.root, wide);
+    EXPECT_EQ(wide, Save());
+    std::string compact = "left from before";
+    WriteBlockLines(sheet.root, compact);
+    std::string expected;
+    AppendCompactText(expected, wide.wc_str(), wide.length());
+    EXPECT_EQ(compact, expected);
+    EXPECT_TRUE(DecodeCompactText(compact.data(), compact.size()) == wide);
 }
 
 TEST_F(DesignTextTest, AudioLinesAndModelLine)

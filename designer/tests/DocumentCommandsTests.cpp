@@ -40,7 +40,7 @@ TEST_F(NewCommand, WithOneTargetStartsAnEmptyScriptAndKeepsTheProject)
     EXPECT_EQ(frame->target_model, "M2255");
     EXPECT_EQ(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer [7606M]");
-    EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{wxString()});
+    EXPECT_EQ(Strings(frame->undolist.Texts()), std::vector<wxString>{wxString()});
     EXPECT_EQ(frame->undo_index, 1);
     EXPECT_FALSE(frame->IsUnsaved());
     EXPECT_EQ(frame->script_path, "");
@@ -188,7 +188,7 @@ TEST_F(OpenCommand, ScriptOfTheCurrentTarget)
     // The first snapshot is the sheet as the file rebuilt it: no model
     // line, no audio lines, so that a snapshot of the unchanged sheet adds
     // no step that Undo would show unchanged.
-    EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{NestedM2255Design()});
+    EXPECT_EQ(Strings(frame->undolist.Texts()), std::vector<wxString>{NestedM2255Design()});
     FocusFirstBlock();
     frame->SetBlockFocus(nullptr, true);
     EXPECT_EQ(frame->undolist.size(), 1u);
@@ -278,7 +278,7 @@ TEST_F(OpenCommand, FilesThatCannotBeOpenedLeaveAnEmptyScriptWithoutFile)
                       ExpectMessage(c.message, "Error opening file", wxID_OK));
         EXPECT_EQ(frame->Root.m_next, nullptr) << c.name;
         EXPECT_EQ(frame->InfoText()->GetValue(), "") << c.name;
-        EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{wxString()}) << c.name;
+        EXPECT_EQ(Strings(frame->undolist.Texts()), std::vector<wxString>{wxString()}) << c.name;
         EXPECT_EQ(Status(), "Opened script") << c.name;
         EXPECT_EQ(frame->target_model, "M2255") << c.name;
         EXPECT_EQ(frame->script_path, "") << c.name;
@@ -330,7 +330,7 @@ TEST_F(OpenCommand, BlocksOfMissingToolsAreLeftOutAndCounted)
         EXPECT_EQ(frame->script_path, path);
         // Nothing changed on the sheet since the file was read: closing
         // leaves the file as it is.
-        EXPECT_EQ(Strings(frame->undolist), std::vector<wxString>{c.kept});
+        EXPECT_EQ(Strings(frame->undolist.Texts()), std::vector<wxString>{c.kept});
         EXPECT_FALSE(frame->IsUnsaved());
     }
 }

@@ -115,7 +115,7 @@ TEST_F(SheetEndToEnd, CommandsWaitForTheDrop)
     Settle();
     MoveTo(Screen(OnCaption(release) + wxPoint(0, 2)));
     ASSERT_TRUE(frame->IsDragUnderWay());
-    const wxArrayString undo = frame->undolist;
+    const wxArrayString undo = frame->undolist.Texts();
     const int index = frame->undo_index;
     EXPECT_NO_DIALOG({
         for (int id : {int(wxID_NEW), int(wxID_OPEN), int(wxID_UNDO), int(wxID_REDO), int(ID_EXPORT), int(wxID_SAVE),
@@ -126,7 +126,7 @@ TEST_F(SheetEndToEnd, CommandsWaitForTheDrop)
             EXPECT_TRUE(frame->IsDragUnderWay()) << id;
         }
     });
-    EXPECT_EQ(frame->undolist, undo);
+    EXPECT_EQ(frame->undolist.Texts(), undo);
     EXPECT_EQ(frame->undo_index, index);
     EXPECT_TRUE(Children(TopLevel()[0]).empty()); // out of the tree while it moves
     sim.MouseUp();

@@ -106,7 +106,7 @@ TEST_F(Startup, OneTargetIsTakenWithoutAskingAndStoredAtOnce)
     EXPECT_EQ(frame->StartupTicks, 2);
     EXPECT_EQ(frame->GetTitle(), "Vesk Blocks [M2255] - (new script)");
     EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
-    EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
+    EXPECT_EQ(frame->undolist.Texts(), wxArrayString(1, wxString()));
     EXPECT_EQ(frame->undo_index, 1);
     EXPECT_EQ(frame->saved_index, 1);
     EXPECT_FALSE(frame->modified);
@@ -477,7 +477,7 @@ TEST_F(Reopen, LastScriptComesBack)
     // The first snapshot is the sheet as the file rebuilt it, so that a
     // snapshot of the unchanged sheet adds no step.
     wxString sheet;
-    EXPECT_EQ(frame->undolist, wxArrayString(1, frame->SerializeAll(sheet, false)));
+    EXPECT_EQ(frame->undolist.Texts(), wxArrayString(1, frame->SerializeAll(sheet, false)));
     EXPECT_FALSE(frame->IsUnsaved());
 }
 
@@ -508,7 +508,7 @@ TEST_F(Reopen, ScriptOfAnUninstalledTargetIsDropped)
     EXPECT_EQ(frame->target_model, "M2255");
     EXPECT_EQ(frame->Root.m_next, nullptr);
     EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
-    EXPECT_EQ(frame->undolist, wxArrayString(1, wxString()));
+    EXPECT_EQ(frame->undolist.Texts(), wxArrayString(1, wxString()));
 }
 
 TEST_F(Reopen, AScriptThatWasNotReopenedIsNeverWrittenOver)

@@ -1,6 +1,7 @@
 // The undo list's rules without a window: recording, positions, the redo
-// tail, the cap and the tool-enable bits.
+// tail, the cap and the tool-enable bits, over the compact snapshots.
 #include "UndoHistory.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,13 @@ namespace {
 // snapshot, positions 1.
 struct UndoState {
     UndoState() { entries.Add(wxString()); }
-    wxArrayString entries;
+    SnapshotList entries;
     int index = 1;
     int saved = 1;
     bool modified = false;
     bool unrecorded = false;
     UndoHistory history{entries, index, saved, modified, unrecorded};
 };
-
-// A step's entry copied into `copy`; false, leaving `copy` as it was,
-// when the step did nothing.
-bool CopyOf(const wxString* entry, wxString& copy)
-{
-    if (entry)
-        copy = *entry;
-    return entry != nullptr;
-}
 
 // Runs blank-separated operations: "r<text>" records a snapshot (an empty
 // text after r is the empty snapshot), "c" notes a change without one, "u"
@@ -57,10 +49,9 @@ std::string RunOps(UndoState& s, const std::string& ops)
         case 'u':
         case 'd':
         case 't': {
-            const bool moved = CopyOf(op[0] == 'u'   ? s.history.StepBack()
-                                      : op[0] == 'd' ? s.history.StepForward()
-                                                     : s.history.Restore(),
-                                      entry);
+            const bool moved = op[0] == 'u'   ? s.history.StepBack(entry)
+                               : op[0] == 'd' ? s.history.StepForward(entry)
+                                              : s.history.Restore(entry);
             if (!shown.empty())
                 shown += '|';
             shown += moved ? (entry.empty() ? std::string("<empty>") : entry.ToStdString()) : "-";
@@ -75,7 +66,7 @@ std::string RunOps(UndoState& s, const std::string& ops)
 std::vector<std::string> Entries(const UndoState& s)
 {
     std::vector<std::string> out;
-    for (const wxString& e : s.entries)
+    for (const wxString& e : s.entries.Texts())
         out.push_back(e.ToStdString());
     return out;
 }
@@ -177,7 +168,7 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     s.history.Record("103");
     EXPECT_EQ(s.saved, -2);
     wxString entry;
-    while (CopyOf(s.history.StepBack(), entry)) {
+    while (s.history.StepBack(entry)) {
         EXPECT_TRUE(s.history.IsUnsaved());
     }
     EXPECT_EQ(s.index, 1);
@@ -190,12 +181,113 @@ TEST(UndoRules, CapDropsTheOldestAndMovesTheSavedPosition)
     UndoState full;
     for (int i = 1; i <= 100; ++i)
         full.history.Record(wxString::Format("%d", i));
-    CopyOf(full.history.StepBack(), entry);
+    full.history.StepBack(entry);
     full.history.Record("new");
     EXPECT_EQ(full.entries.size(), 101u);
     EXPECT_EQ(full.entries[0], "");
     EXPECT_EQ(full.entries[100], "new");
     EXPECT_EQ(full.saved, 1);
+}
+
+// A design text of one block line per value.
+wxString LargeText(const std::vector<std::wstring>& values)
+{
+    std::wstring text;
+    for (size_t i = 0; i < values.size(); ++i)
+        text += L"16513\t8 " + std::to_wstring(26 + 32 * i) + L"\t0\t" + values[i] + L"\n";
+    return wxString(text);
+}
+
+// `lines` values, line `changed` (if any) holding `value`.
+std::vector<std::wstring> Values(size_t lines, size_t changed = size_t(-1), const std::wstring& value = L"x")
+{
+    std::vector<std::wstring> values;
+    for (size_t i = 0; i < lines; ++i)
+        values.push_back(i == changed ? value : std::to_wstring(100 + i % 50));
+    return values;
+}
+
+// Texts many pieces long: the operations of the table above on texts that
+// differ in one line each, at the start, in the middle and at the end, so
+// that entries share most of their pieces; every step shows its text
+// exactly.
+TEST(UndoRules, LargeTextsShareAndComeBackExactly)
+{
+    const size_t lines = 5000;
+    const wxString A = LargeText(Values(lines, 0)), B = LargeText(Values(lines, lines / 2)),
+                   C = LargeText(Values(lines, lines - 1));
+    UndoState s;
+    s.history.Record(A);
+    s.history.Record(B);
+    s.history.Record(B); // equal to the shown entry: nothing recorded
+    s.history.Record(C);
+    ASSERT_EQ(s.entries.size(), 4u);
+    wxString entry;
+    ASSERT_TRUE(s.history.StepBack(entry));
+    EXPECT_TRUE(entry == B);
+    ASSERT_TRUE(s.history.StepBack(entry));
+    EXPECT_TRUE(entry == A);
+    s.history.Record(A); // the shown state again keeps the redo steps
+    EXPECT_EQ(s.index, 2);
+    ASSERT_TRUE(s.history.StepForward(entry));
+    EXPECT_TRUE(entry == B);
+    s.history.NoteChange();
+    ASSERT_TRUE(s.history.Restore(entry));
+    EXPECT_TRUE(entry == B);
+    EXPECT_TRUE(s.entries[3] == C);
+    // A text one line shorter or longer than an entry is another text.
+    const wxString shorter = LargeText(Values(lines - 1, lines / 2)), longer = LargeText(Values(lines + 1, lines / 2));
+    s.history.Record(shorter);
+    EXPECT_EQ(s.entries.size(), 4u);
+    EXPECT_TRUE(s.modified); // the redo tail went
+    EXPECT_TRUE(s.entries[3] == shorter);
+    s.history.Record(longer);
+    EXPECT_EQ(s.entries.size(), 5u);
+    EXPECT_TRUE(s.entries[4] == longer);
+
+    // The cap on a large design edited one value at a time: 101 entries,
+    // the oldest dropped with the saved position, held in the bytes of one
+    // text and a few pieces per edit instead of 101 texts.
+    UndoState full;
+    std::vector<std::wstring> values = Values(lines);
+    std::vector<wxString> recorded;
+    for (size_t i = 0; i < 130; ++i) {
+        values[i * 1361 % lines] = L"v" + std::to_wstring(i);
+        recorded.push_back(LargeText(values));
+        full.history.Record(recorded.back());
+    }
+    EXPECT_EQ(full.entries.size(), 101u);
+    EXPECT_EQ(full.saved, -29);
+    for (size_t e : {size_t(0), size_t(50), size_t(100)})
+        EXPECT_TRUE(full.entries[e] == recorded[29 + e]) << e;
+    const size_t oneText = recorded.back().length();
+    EXPECT_LE(full.entries.HeldBytes(), oneText + 101 * 2 * SnapshotList::PIECE_BYTES);
+}
+
+// Entries come back as they were recorded, every character included, also
+// those that UTF-8 cannot hold; a text is held only by an entry of exactly
+// its bytes.
+TEST(UndoRules, SnapshotsKeepEveryCharacter)
+{
+    std::wstring odd = L"a\u00e9\u20ac\U0001F600 ";
+    for (wchar_t c : {wchar_t(0xD800), wchar_t(0xDFFF), wchar_t(0x110000), wchar_t(0x7FFFFFFF), wchar_t(0x7FF),
+                      wchar_t(0x800), wchar_t(0xFFFF), wchar_t(0x10000)})
+        odd.push_back(c);
+    odd.push_back(wchar_t(-1));
+    const wxString texts[] = {wxString(), "1\t2 3\t0\n", wxString(odd), LargeText(Values(3000, 1500, odd))};
+    for (const wxString& text : texts) {
+        SnapshotList list;
+        list.Add(text);
+        list.Add(text + "\n");
+        EXPECT_TRUE(list[0] == text);
+        EXPECT_TRUE(list[1] == text + "\n");
+        std::string compact;
+        AppendCompactText(compact, text.wc_str(), text.length());
+        EXPECT_TRUE(list.Holds(0, compact));
+        EXPECT_FALSE(list.Holds(1, compact));
+        compact += 'x';
+        EXPECT_FALSE(list.Holds(0, compact));
+    }
 }
 
 } // namespace
