@@ -86,6 +86,36 @@ TEST(ParameterRules, RangeRefusalTextSaysTheRange)
         EXPECT_EQ(RangeRefusalText(c.value, c.type, c.mask), c.text) << c.value << " " << c.mask;
 }
 
+// Every value a block does not take is told why, for the status line; a
+// value it takes gets no text.
+TEST(ParameterRules, RefusalTextSaysWhyAValueIsNotTaken)
+{
+    const int savedSize = default_string_size;
+    default_string_size = 16;
+    struct Case {
+        const char* value;
+        int type;
+        const char* mask;
+        const char* text;
+    } cases[] = {
+        {"250", PTYPE_NUMBER, "0~100", "Value must be between 0 and 100."},
+        {"99999999999", PTYPE_NUMBER_COMBO, "_>500,One_second>1000",
+         "Value must be between -2147483648 and 2147483647."},
+        {"eleven", PTYPE_RANGE_COMBO, "1~10,Ten>10", "Value must be between 1 and 10."},
+        {"two words", PTYPE_NUMBER_COMBO, "1~10,_>1",
+         "Value must be a number or the name of a store field."},
+        {"sixteen letters!", PTYPE_STRING, "", "Text must be shorter than 16 characters."},
+        {"sixteen letters!", PTYPE_STRING_COMBO, "_>name", "Text must be shorter than 16 characters."},
+        {"fifteen letters", PTYPE_STRING, "", ""},
+        {"count", PTYPE_NUMBER_COMBO, "1~10,_>1", ""},
+        {"10", PTYPE_RANGE_COMBO, "1~10,Ten>10", ""},
+        {"/no/such/file.mp3", PTYPE_FILE, "*.mp3", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefusalText(c.value, c.type, c.mask), c.text) << c.value << " " << c.mask;
+    default_string_size = savedSize;
+}
+
 TEST(ParameterRules, GridChoiceEntries)
 {
     const std::vector<ListEntry> side = GridChoiceEntries("Off>0,Left_side>1,Right_side>2");
