@@ -138,7 +138,8 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         wxMessageBox(TooDeepBlocksText(leftOut.tooDeep), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
     if (leftOut.missingTool > 0)
-        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, target_model),
+        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, leftOut.insideMissingTool,
+                                           target_model),
                      wxT("Vesk Blocks Designer"), wxOK | wxICON_WARNING | wxCENTRE, this);
 }
 

@@ -228,7 +228,8 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
                 status = TooDeepBlocksStatus(leftOut.tooDeep);
             if (leftOut.missingTool)
                 status << (status.empty() ? wxT("") : wxT(" "))
-                       << MissingToolBlocksStatus(leftOut.missingTool, target_model);
+                       << MissingToolBlocksStatus(leftOut.missingTool, leftOut.insideMissingTool,
+                                                  target_model);
             if (!status.empty())
                 SetStatusText(status);
         }
