@@ -461,6 +461,37 @@ TEST_F(DocumentEndToEnd, UndoKeysInATextFieldLeaveTheSheetAndTheText)
     EXPECT_EQ(Design(), before);
 }
 
+// A read-only combo of the grid (a choice) has no text of its own to undo
+// or delete in: Ctrl+Z, Ctrl+Y and Delete act on the sheet there.
+TEST_F(DocumentEndToEnd, KeysInAReadOnlyComboActOnTheSheet)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    Block* beep = DropInto("action", "beep", press);
+    ClickEmpty();
+    const wxString oneBeep = Design();
+    DropAfter("action", "beep", beep);
+    ClickEmpty();
+    const wxString twoBeeps = Design();
+
+    // The first beep's first parameter, its pitch, is a choice; each key
+    // is pressed in its editor.
+    const auto inPitchCombo = [this](int key, int modifiers) {
+        ClickAt(Screen(OnCaption(Children(TopLevel()[0])[0])));
+        wxWindow* combo = OpenGridEditor();
+        ASSERT_NE(combo, nullptr);
+        auto* entry = dynamic_cast<wxTextEntry*>(combo);
+        ASSERT_TRUE(entry && !entry->IsEditable()) << "a read-only combo";
+        sim.Char(key, modifiers);
+    };
+    inPitchCombo('z', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return Design() == oneBeep; })) << Design();
+    inPitchCombo('y', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return Design() == twoBeeps; })) << Design();
+    inPitchCombo(WXK_DELETE, wxMOD_NONE);
+    EXPECT_TRUE(WaitFor([&] { return Children(TopLevel()[0]).size() == 1; })) << Design();
+}
+
 // The Undo and Redo tools act on the sheet while a grid editor holds typed
 // text: the edit is taken first, so that Undo takes it back and Redo brings
 // it back; a Redo that would drop an edit just taken leaves it standing.
