@@ -141,6 +141,7 @@ void ZDFrame::BuildWindowParts()
 
     Timer.SetOwner(this, ID_TIMER);
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
+    Bind(wxEVT_ACTIVATE, &ZDFrame::OnActivate, this);
 
     ConnectWorksheetAside(m_worksheet, this, true);
     // The tool bar takes a quick second click as a double click.

@@ -110,6 +110,9 @@ public:
     void ShowMessage(const wxString& text, int delay, int width);
     // Cancels the pending tip and closes an open one.
     void CancelTip();
+    // The window lost the keyboard (to another program, or a dialog of
+    // its own): every tip closes, the palettes' too.
+    void OnActivate(wxActivateEvent& event);
     // The mouse left the worksheet, or a button other than the left and
     // middle ones was pressed on it: no tip may show meanwhile.
     void OnWorksheetMouseAside(wxMouseEvent& event);
