@@ -98,7 +98,7 @@ wxString RefusalText(const wxString& value, int type, const wxString& mask)
     case PTYPE_NUMBER_COMBO:
         return wxT("Value must be a number or the name of a store field.");
     default:
-        // A range combo holding no number nor alias.
+        // A number or range combo holding no number (nor alias).
         return RangeText(TypeBoundsOf(type, mask));
     }
 }
