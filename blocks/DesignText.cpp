@@ -190,12 +190,18 @@ size_t SkipSubtrees(const wxString& text, size_t& pos, int64_t pending)
     return blocks;
 }
 
-// Adds `blocks` left out at `depth` to the count, when one is kept.
-void CountLeftOut(DesignLeftOut* leftOut, int depth, size_t blocks)
+// Counts a block left out at `depth` with the `inside` blocks of its
+// subtree, when a count is kept.
+void CountLeftOut(DesignLeftOut* leftOut, int depth, size_t inside)
 {
     if (!leftOut)
         return;
-    (depth > DESIGN_MAX_NESTING ? leftOut->tooDeep : leftOut->missingTool) += blocks;
+    if (depth > DESIGN_MAX_NESTING) {
+        leftOut->tooDeep += 1 + inside;
+    } else {
+        ++leftOut->missingTool;
+        leftOut->insideMissingTool += inside;
+    }
 }
 
 int ClampPosition(int32_t v)
@@ -232,14 +238,14 @@ Block* ReadBlock(const wxString& text, size_t& pos, const ToolInfo* tools, int d
         return nullptr;
     const std::vector<wxString> fields = SplitTabs(line);
     if (fields.size() < 3) {
-        CountLeftOut(leftOut, depth, 1);
+        CountLeftOut(leftOut, depth, 0);
         return nullptr;
     }
     const int64_t children = ChildCount(fields);
     const ToolInfo* tool = tools ? FindTool(*tools, IntegerOfText(fields[0])) : nullptr;
     if (!tool || depth > DESIGN_MAX_NESTING) {
         // Drop the whole subtree, so the lines after it keep their places.
-        CountLeftOut(leftOut, depth, 1 + SkipSubtrees(text, pos, children));
+        CountLeftOut(leftOut, depth, SkipSubtrees(text, pos, children));
         return nullptr;
     }
     Block* block = BlockOfFields(fields, tool);

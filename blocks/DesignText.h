@@ -103,14 +103,16 @@ private:
 };
 
 // The blocks that reading a design text leaves out, each counted once. A
-// block left out takes its whole subtree with it, and the blocks of that
-// subtree count under its reason: too deep for a block below level
-// DESIGN_MAX_NESTING (whatever its tool), else a missing tool for a block
-// whose tool the tool list lacks or whose line is too damaged to be a
-// block. Lines without a TAB are no blocks and are not counted.
+// block left out takes its whole subtree with it. Blocks below level
+// DESIGN_MAX_NESTING count as too deep, whatever their tools, with the
+// blocks inside them. Above that level, a block whose tool the tool list
+// lacks or whose line is too damaged to be a block counts as lacking its
+// tool, and the blocks of its subtree as inside such a block (whatever
+// their own tools). Lines without a TAB are no blocks and are not counted.
 struct DesignLeftOut {
     size_t tooDeep = 0;
     size_t missingTool = 0;
+    size_t insideMissingTool = 0;
 };
 
 // Empties the worksheet (DeleteChain on `root`) and rebuilds it from the

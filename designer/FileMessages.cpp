@@ -49,8 +49,31 @@ wxString TooDeepBlocksStatus(size_t count)
                             int(count), limit);
 }
 
-wxString MissingToolBlocksText(size_t count, const wxString& model)
+namespace {
+
+// "1 uses a tool that the target M does not have, 3 are inside it", with
+// the numbers and forms of the counts.
+wxString LeftOutParts(size_t count, size_t inside, const wxString& model)
 {
+    wxString text =
+        count == 1
+            ? wxString::Format(wxT("1 uses a tool that the target %s does not have"), model)
+            : wxString::Format(wxT("%d use tools that the target %s does not have"), int(count),
+                               model);
+    text << wxT(", ")
+         << (inside == 1 ? wxString(wxT("1 is")) : wxString::Format(wxT("%d are"), int(inside)))
+         << (count == 1 ? wxT(" inside it") : wxT(" inside them"));
+    return text;
+}
+
+} // namespace
+
+wxString MissingToolBlocksText(size_t count, size_t inside, const wxString& model)
+{
+    if (inside > 0)
+        return wxString::Format(wxT("%d blocks of this script were left out: %s.\nSaving the "
+                                    "script now removes them from the file."),
+                                int(count + inside), LeftOutParts(count, inside, model));
     if (count == 1)
         return wxString::Format(wxT("1 block of this script uses a tool that the target %s does "
                                     "not have.\nIt was left out; saving the script now removes "
@@ -62,8 +85,11 @@ wxString MissingToolBlocksText(size_t count, const wxString& model)
                             int(count), model);
 }
 
-wxString MissingToolBlocksStatus(size_t count, const wxString& model)
+wxString MissingToolBlocksStatus(size_t count, size_t inside, const wxString& model)
 {
+    if (inside > 0)
+        return wxString::Format(wxT("%d blocks were left out: %s; saving removes them."),
+                                int(count + inside), LeftOutParts(count, inside, model));
     if (count == 1)
         return wxString::Format(wxT("1 block using a tool that the target %s does not have was "
                                     "left out; saving removes it."),

@@ -25,11 +25,13 @@ wxString TooDeepBlocksText(size_t count);
 wxString TooDeepBlocksStatus(size_t count);
 
 // Open of a design naming tools the target lacks: how many blocks were
-// left out (with those inside them), and that saving now removes them.
-wxString MissingToolBlocksText(size_t count, const wxString& model);
+// left out, and that saving now removes them. `count` blocks lack their
+// tools; when `inside` blocks inside them went too, both numbers are said
+// beside the whole.
+wxString MissingToolBlocksText(size_t count, size_t inside, const wxString& model);
 
 // The same on the status line, after the start-up reopened such a design.
-wxString MissingToolBlocksStatus(size_t count, const wxString& model);
+wxString MissingToolBlocksStatus(size_t count, size_t inside, const wxString& model);
 
 // Status texts of a start-up that did not reopen the last script; they
 // name the file without its folder.

@@ -5,7 +5,10 @@
 
 bool IsTextEntryWindow(const wxWindow* window)
 {
-    return dynamic_cast<const wxTextEntry*>(window) != nullptr;
+    // A read-only combo is a text entry too, but has no text to undo or
+    // delete in.
+    const auto* entry = dynamic_cast<const wxTextEntry*>(window);
+    return entry && entry->IsEditable();
 }
 
 wxWindow* KeyboardTarget(wxWindow* focus, const wxWindow* frame, wxWindow* fallback)

@@ -7,7 +7,8 @@
 
 // True when the window edits text with the keyboard (text fields, combo
 // boxes, the parameter grid's cell editors): keys such as Delete belong to
-// it, not to the main window's shortcuts.
+// it, not to the main window's shortcuts. A field whose text cannot be
+// edited (a read-only combo or text) leaves them to the main window.
 bool IsTextEntryWindow(const wxWindow* window);
 
 // The window that gets the keyboard back: `focus` when it belongs to the

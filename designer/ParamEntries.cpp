@@ -53,23 +53,54 @@ int32_t ShownNumber(const wxString& value, const wxString& mask)
     return n;
 }
 
+namespace {
+
+// The bounds a number of this parameter type must keep: the whole mask of a
+// number parameter, the first field of a range or number combo.
+NumberBounds TypeBoundsOf(int type, const wxString& mask)
+{
+    return NumberBoundsOf(type == PTYPE_NUMBER ? mask : mask.BeforeFirst(','));
+}
+
+wxString RangeText(const NumberBounds& bounds)
+{
+    return wxString::Format(wxT("Value must be between %ld and %ld."), long(bounds.min), long(bounds.max));
+}
+
+} // namespace
+
 wxString RangeRefusalText(const wxString& value, int type, const wxString& mask)
 {
-    NumberBounds bounds;
-    if (type == PTYPE_NUMBER)
-        bounds = NumberBoundsOf(mask);
-    else if (type == PTYPE_RANGE_COMBO || type == PTYPE_NUMBER_COMBO)
-        bounds = NumberBoundsOf(mask.BeforeFirst(','));
-    else
+    if (type != PTYPE_NUMBER && type != PTYPE_RANGE_COMBO && type != PTYPE_NUMBER_COMBO)
         return wxString();
     if (!IsNumericText(value))
         return wxString();
+    const NumberBounds bounds = TypeBoundsOf(type, mask);
     // The empty text and a lone sign count as 0, as the value test takes them.
     int32_t n = 0;
     const bool whole = value.empty() || value == "+" || value == "-" || IsWholeInteger(value, &n);
     if (whole && n >= bounds.min && n <= bounds.max)
         return wxString();
-    return wxString::Format(wxT("Value must be between %ld and %ld."), long(bounds.min), long(bounds.max));
+    return RangeText(bounds);
+}
+
+wxString RefusalText(const wxString& value, int type, const wxString& mask)
+{
+    if (IsValidValue(value, type, mask))
+        return wxString();
+    const wxString range = RangeRefusalText(value, type, mask);
+    if (!range.empty())
+        return range;
+    switch (type) {
+    case PTYPE_STRING:
+    case PTYPE_STRING_COMBO:
+        return wxString::Format(wxT("Text must be shorter than %d characters."), default_string_size);
+    case PTYPE_NUMBER_COMBO:
+        return wxT("Value must be a number or the name of a store field.");
+    default:
+        // A number or range combo holding no number (nor alias).
+        return RangeText(TypeBoundsOf(type, mask));
+    }
 }
 
 int32_t AliasListCode(size_t k)

@@ -30,6 +30,12 @@ int32_t ShownNumber(const wxString& value, const wxString& mask);
 // first field of a range or number combo, else the 32 bits a number must
 // fit. Empty for any other value or type.
 wxString RangeRefusalText(const wxString& value, int type, const wxString& mask);
+// Why a value is not taken by its block, for the status line; empty when
+// it is (IsValidValue). A number outside its range gets RangeRefusalText,
+// a number parameter or range combo holding no number its range as well; a
+// text too long for the target, or a number combo holding neither a number
+// nor a store-field name, is said so.
+wxString RefusalText(const wxString& value, int type, const wxString& mask);
 
 // --- Entries of choice and combo lists -----------------------------------
 

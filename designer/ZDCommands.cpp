@@ -33,8 +33,13 @@ void ShowOpenError(wxWindow* parent, const wxString& message)
 
 void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 {
+    // A refused grid edit keeps the keyboard in its editor, which taking
+    // the edit may have made anew: it is checked before the keyboard's
+    // owner is noted.
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
+        return;
     const KeyboardReturn keyboard(this, m_worksheet);
-    if (IsDragUnderWay() || !SaveChangesFirst())
+    if (!SaveChangesFirst())
         return;
 
     if (target_list.size() > 1) {
@@ -71,8 +76,10 @@ void ZDFrame::OnNew(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 {
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
+        return;
     const KeyboardReturn keyboard(this, m_worksheet);
-    if (IsDragUnderWay() || !SaveChangesFirst())
+    if (!SaveChangesFirst())
         return;
 
     wxFileDialog dialog(this, wxT("Load Script"), script_folder, wxEmptyString, ScriptWildcard,
@@ -131,15 +138,16 @@ void ZDFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
         wxMessageBox(TooDeepBlocksText(leftOut.tooDeep), wxT("Vesk Blocks Designer"),
                      wxOK | wxICON_WARNING | wxCENTRE, this);
     if (leftOut.missingTool > 0)
-        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, target_model),
+        wxMessageBox(MissingToolBlocksText(leftOut.missingTool, leftOut.insideMissingTool,
+                                           target_model),
                      wxT("Vesk Blocks Designer"), wxOK | wxICON_WARNING | wxCENTRE, this);
 }
 
 void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 {
-    const KeyboardReturn keyboard(this, m_worksheet);
-    if (IsDragUnderWay())
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
         return;
+    const KeyboardReturn keyboard(this, m_worksheet);
     if (script_path.empty() || !wxFileExists(script_path)) {
         if (!ChooseSavePath())
             return;
@@ -156,8 +164,10 @@ void ZDFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnSaveAs(wxCommandEvent& WXUNUSED(event))
 {
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
+        return;
     const KeyboardReturn keyboard(this, m_worksheet);
-    if (IsDragUnderWay() || !ChooseSavePath())
+    if (!ChooseSavePath())
         return;
     UpdateTitle();
     // The focus stays; an edit not yet recorded becomes a snapshot, so
@@ -301,7 +311,25 @@ bool ZDFrame::LeaveKeyToTextField(wxCommandEvent& event)
 bool ZDFrame::TakeOpenGridEdit()
 {
     // Rebuilding the grid would drop the editor with the typed text.
-    return !m_parameterGrid || m_parameterGrid->CommitChangesFromEditor();
+    if (!m_parameterGrid)
+        return true;
+    // A number beyond its property's bounds the grid refuses itself: its
+    // editor stays open with the text, and the grid says why on the status
+    // line.
+    if (!m_parameterGrid->CommitChangesFromEditor())
+        return false;
+    // Any other value the grid takes, and the block refuses (the cell turns
+    // red): it is lost as soon as the grid is filled anew.
+    wxString why;
+    wxPGProperty* const refused = RefusedGridProperty(&why);
+    if (!refused)
+        return true;
+    SetStatusText(why, 0);
+    if (m_parameterGrid->GetSelection() != refused)
+        m_parameterGrid->SelectProperty(refused, true);
+    else if (wxWindow* editor = m_parameterGrid->GetEditorControl())
+        editor->SetFocus();
+    return false;
 }
 
 void ZDFrame::OnAbout(wxCommandEvent& WXUNUSED(event))

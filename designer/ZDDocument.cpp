@@ -121,11 +121,13 @@ void ZDFrame::RecordSnapshot()
     History().RecordCompact(SheetText);
 }
 
-void ZDFrame::RecordSheet()
+bool ZDFrame::RecordSheet()
 {
-    TakeOpenGridEdit();
+    if (!TakeOpenGridEdit())
+        return false;
     SetBlockFocus(nullptr, false);
     RecordSnapshot();
+    return true;
 }
 
 bool ZDFrame::IsUnsaved()
@@ -135,7 +137,8 @@ bool ZDFrame::IsUnsaved()
 
 int ZDFrame::AskSaveChanges(bool noPrompt)
 {
-    RecordSheet();
+    if (!RecordSheet())
+        return wxCANCEL;
     if (!noPrompt) {
         if (!IsUnsaved())
             return wxNO;

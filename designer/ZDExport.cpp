@@ -73,7 +73,8 @@ wxString FirstLines(const wxArrayString& lines, size_t count)
 
 void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
 {
-    if (IsDragUnderWay())
+    // A refused grid edit keeps the keyboard in its editor (see OnNew).
+    if (IsDragUnderWay() || !TakeOpenGridEdit())
         return;
     // Whatever the command shows, the next shortcut works again.
     const KeyboardReturn keyboard(this, m_worksheet);
@@ -82,8 +83,7 @@ void ZDFrame::OnExport(wxCommandEvent& WXUNUSED(event))
     if (m_statusBar->GetStatusText(0) == ExportedText)
         SetStatusText(wxString(), 0);
 
-    RecordSheet();
-    if (AskSaveChanges(true) != wxYES)
+    if (!RecordSheet() || AskSaveChanges(true) != wxYES)
         return;
     // The compiler must never see an older file than the worksheet.
     int saveError = 0;

@@ -141,6 +141,7 @@ void ZDFrame::BuildWindowParts()
 
     Timer.SetOwner(this, ID_TIMER);
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
+    Bind(wxEVT_ACTIVATE, &ZDFrame::OnActivate, this);
 
     ConnectWorksheetAside(m_worksheet, this, true);
     // The tool bar takes a quick second click as a double click.
@@ -228,7 +229,8 @@ void ZDFrame::ReopenLastScript(const IniFile& settings)
                 status = TooDeepBlocksStatus(leftOut.tooDeep);
             if (leftOut.missingTool)
                 status << (status.empty() ? wxT("") : wxT(" "))
-                       << MissingToolBlocksStatus(leftOut.missingTool, target_model);
+                       << MissingToolBlocksStatus(leftOut.missingTool, leftOut.insideMissingTool,
+                                                  target_model);
             if (!status.empty())
                 SetStatusText(status);
         }

@@ -110,6 +110,9 @@ public:
     void ShowMessage(const wxString& text, int delay, int width);
     // Cancels the pending tip and closes an open one.
     void CancelTip();
+    // The window lost the keyboard (to another program, or a dialog of
+    // its own): every tip closes, the palettes' too.
+    void OnActivate(wxActivateEvent& event);
     // The mouse left the worksheet, or a button other than the left and
     // middle ones was pressed on it: no tip may show meanwhile.
     void OnWorksheetMouseAside(wxMouseEvent& event);
@@ -167,8 +170,10 @@ public:
     // left unhandled, so that the toolkit hands the key on to the field.
     bool LeaveKeyToTextField(wxCommandEvent& event);
     // A value typed into the grid's open editor becomes the block's, as
-    // Enter makes it; false when the grid refuses it (the cell is marked
-    // and the status line says why).
+    // Enter makes it. False when the grid refuses it, or holds a value its
+    // block did not take: the editor of that value then has the keyboard,
+    // the status line says why, and the caller must stop before it acts,
+    // since going on would drop the typed text.
     bool TakeOpenGridEdit();
     virtual void OnAbout(wxCommandEvent& event);
     // Shows the undo entry before the shown one; false at the first.
@@ -200,12 +205,14 @@ public:
     void RecordSnapshot();
     // Takes an edit still open in the grid, clears the focus (which saves
     // the grid into the block) and records the sheet, also what changed
-    // while no block had the focus.
-    void RecordSheet();
+    // while no block had the focus. False, with nothing done, while the
+    // grid refuses the edit (TakeOpenGridEdit).
+    bool RecordSheet();
     // By the undo list's rules.
     bool IsUnsaved();
     // wxYES, wxNO or wxCANCEL; asks (unless noPrompt) and, for a
     // script without a path, shows the save dialog. Never writes the file.
+    // wxCANCEL without asking while the grid refuses an edit.
     int AskSaveChanges(bool noPrompt);
     // Writes the script file (design text with audio, Info text as
     // description) to script_path; false when it could not be written, and
@@ -334,6 +341,13 @@ private:
     wxPGProperty* MakeParameterProperty(size_t index, const wxArrayString& variables);
     void SaveParameter(size_t index, bool propagate);
     void ApplyQualifiedDefaults(size_t qualifierIndex);
+    // What the grid property of parameter `index` holds, as the block would
+    // store it (a picked or typed combo entry resolved).
+    wxString GridParameterText(size_t index, const wxPGProperty* property) const;
+    // The property of the grid holding a value that its block did not take
+    // (it failed the value check, the cell is red); null when none does.
+    // `why` gets the reason for the status line.
+    wxPGProperty* RefusedGridProperty(wxString* why) const;
     // The grid property of a parameter; null when its key is empty or
     // shared by another parameter of the tool (such a property cannot be
     // told apart, so it is shown read-only and never saved).

@@ -185,12 +185,10 @@ void ZDFrame::SaveParameter(size_t i, bool propagate)
     const ToolInfo& tool = *FocusBlock->m_tool;
     const wxString& mask = tool.pmask[i];
     const int type = tool.ParameterType(int(i));
-    wxString text = PropertyText(property, type);
+    const wxString text = GridParameterText(i, property);
 
     if (type == PTYPE_FILE && m_parameterGrid->IsPropertyModified(property) && wxFileExists(text))
         media_folder = wxFileName(text).GetPath(wxPATH_GET_VOLUME);
-    if (IsComboType(type) && i < grid_entries.size())
-        text = ResolveGridComboText(text, type, mask, grid_entries[i]);
 
     const bool valid = IsValidValue(text, type, mask);
     PaintProperty(property, valid);
@@ -248,10 +246,7 @@ void ZDFrame::ApplyQualifiedDefaults(size_t qualifierIndex)
         wxPGProperty* const property = j >= 0 ? ParameterProperty(size_t(j)) : nullptr;
         if (!property)
             continue;
-        const int type = tool.ParameterType(j);
-        wxString current = PropertyText(property, type);
-        if (IsComboType(type) && size_t(j) < grid_entries.size())
-            current = ResolveGridComboText(current, type, tool.pmask[j], grid_entries[j]);
+        const wxString current = GridParameterText(size_t(j), property);
         const wxString remembered = SharedParams.GetDefault(s->name, qualifierValue, current);
         if (remembered == current)
             continue;
@@ -259,6 +254,40 @@ void ZDFrame::ApplyQualifiedDefaults(size_t qualifierIndex)
         if (size_t(j) < qualifierIndex)
             SaveParameter(size_t(j), false); // already passed in this save
     }
+}
+
+wxString ZDFrame::GridParameterText(size_t index, const wxPGProperty* property) const
+{
+    const ToolInfo& tool = *FocusBlock->m_tool;
+    const int type = tool.ParameterType(int(index));
+    const wxString text = PropertyText(property, type);
+    if (IsComboType(type) && index < grid_entries.size())
+        return ResolveGridComboText(text, type, tool.pmask[index], grid_entries[index]);
+    return text;
+}
+
+wxPGProperty* ZDFrame::RefusedGridProperty(wxString* why) const
+{
+    if (!FocusBlock || !FocusBlock->m_tool || grid_block != FocusBlock)
+        return nullptr;
+    const ToolInfo& tool = *FocusBlock->m_tool;
+    for (size_t i = 0; i < tool.pkey.size(); ++i) {
+        wxPGProperty* const property = ParameterProperty(i);
+        if (!property)
+            continue;
+        // A value the block already holds loses nothing, even when it does
+        // not pass (it came so from the file).
+        const wxString text = GridParameterText(i, property);
+        if (text == FocusBlock->GetParam(i))
+            continue;
+        const wxString refusal = RefusalText(text, tool.ParameterType(int(i)), tool.pmask[i]);
+        if (refusal.empty())
+            continue;
+        if (why)
+            *why = refusal;
+        return property;
+    }
+    return nullptr;
 }
 
 void ZDFrame::SetDefaultParameters(Block* block)

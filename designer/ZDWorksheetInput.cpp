@@ -5,6 +5,7 @@
 #include "CodeGen.h"
 #include "DropRules.h"
 #include "KeyboardFocus.h"
+#include "NativeTips.h"
 #include "ParamTypes.h"
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
@@ -291,6 +292,17 @@ void ZDFrame::ShowMessage(const wxString& text, int delay, int width)
 void ZDFrame::CancelTip()
 {
     ShowMessage(wxEmptyString, 0, 0);
+}
+
+void ZDFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // Tips are drawn above every window of the screen: they must not stay
+    // over the program that takes the keyboard.
+    if (!event.GetActive()) {
+        CancelTip();
+        CloseNativeTips();
+    }
 }
 
 void ZDFrame::OnWorksheetMouseAside(wxMouseEvent& event)

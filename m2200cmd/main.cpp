@@ -73,9 +73,14 @@ int main(int argc, char **argv) {
         uploadscript(serial, nullptr);
         hid_Sleep(500);
     }
+    // A failed upload does not stop the run: the links and the status
+    // still follow, and the exit code tells the shell at the end.
+    bool upload_failed = false;
     if (!command.file.empty()) {
-        if (uploadscript(serial, command.file.c_str()) != 1)
+        if (uploadscript(serial, command.file.c_str()) != 1) {
             fprintf(stderr, "Transfer of '%s' failed.\n", command.file.c_str());
+            upload_failed = true;
+        }
         hid_Sleep(500);
     }
     uint16_t wanted[M2200_LINK_SLOTS];
@@ -90,7 +95,7 @@ int main(int argc, char **argv) {
     // The link update reports no failed write, and a script deletion's end
     // is not acknowledged: what the dongle holds afterwards tells whether it
     // took the change.
-    int exit_code = 0;
+    int exit_code = upload_failed ? 1 : 0;
     if (read && command.clear && command.file.empty() && firmware != 0 && script) {
         fprintf(stderr, "Deleting the user script failed.\n");
         exit_code = 1;

@@ -4,6 +4,7 @@
 #include "CodeGen.h"
 #include "Compiler.h"
 #include "DesignText.h"
+#include "IniFile.h"
 #include "Names.h"
 #include "NumberText.h"
 #include "ParamTypes.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/regex.h>
 
 #include <cstdlib>
@@ -32,6 +35,57 @@ wxString ShippedTargetPath()
         return source;
     const char* build = std::getenv("M2200_BUILD_DIR");
     return wxString::FromUTF8(build ? build : ".") + "/target/M2255.vtd";
+}
+
+// The shipped target files: those of the source tree's target folder, or
+// of the build tree's when only that exists.
+wxArrayString ShippedTargetFiles()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxPathOnly(ShippedTargetPath()), &files, "*.vtd", wxDIR_FILES);
+    files.Sort();
+    return files;
+}
+
+// A key line of an INI file as it is written, before any reader sees it.
+struct RawEntry {
+    int line;
+    wxString section, key, value;
+};
+
+// Every key line of the text (the first of each key in its section): the
+// text after the separator without its surrounding blanks and, when it is
+// written in double quotes, without them, escaped quotes unescaped. This is
+// the whole value the writer of the file meant.
+std::vector<RawEntry> RawEntries(const wxString& text)
+{
+    std::vector<RawEntry> entries;
+    std::set<wxString> seen;
+    wxString section;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const wxString line = wxString(lines[n]).Trim(false).Trim(true);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            section = line.Mid(1).BeforeLast(']').Trim(false).Trim(true);
+            continue;
+        }
+        const size_t separator = line.find('=') != wxString::npos ? line.find('=') : line.find(':');
+        if (separator == wxString::npos)
+            continue;
+        RawEntry entry{int(n + 1), section, line.substr(0, separator).Trim(true),
+                       line.substr(separator + 1).Trim(false)};
+        if (!seen.insert(entry.section.Lower() + "\n" + entry.key.Lower()).second)
+            continue;
+        if (entry.value.length() >= 2 && entry.value[0] == '"' && entry.value.Last() == '"') {
+            entry.value = entry.value.Mid(1, entry.value.length() - 2);
+            entry.value.Replace("\\\"", "\"");
+            entry.value.Replace("\"\"", "\"");
+        }
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 // Every fault the compiler's front end finds in the script, ordered by line;
@@ -103,6 +157,34 @@ TEST_F(ShippedTargetTest, SettingsAreThoseOfTheDongle)
         for (const wxString& kind : wxSplit(kinds, ','))
             EXPECT_TRUE(kind == "number" || kind == "text" || kind == "field") << name << "=" << kinds;
     }
+}
+
+// The INI reader ends a value at a ';' or '#' outside double quotes: every
+// value of every shipped target, hints and descriptions above all, reads
+// whole through the product's reader.
+TEST(ShippedTargets, EveryValueReadsWhole)
+{
+    const wxArrayString files = ShippedTargetFiles();
+    ASSERT_FALSE(files.empty());
+    for (const wxString& path : files) {
+        const std::string bytes = ReadBytes(path);
+        const std::vector<RawEntry> entries =
+            RawEntries(wxString::FromUTF8(bytes.data(), bytes.size()));
+        EXPECT_GT(entries.size(), 50u) << path;
+        const IniFile file(path);
+        for (const RawEntry& entry : entries)
+            EXPECT_EQ(file.GetString(entry.section, entry.key, "(missing)").utf8_string(),
+                      entry.value.utf8_string())
+                << path << " line " << entry.line << " [" << entry.section << "] " << entry.key;
+    }
+    // Hints that held a ';' reach the tools whole.
+    const LoadedTarget target(ShippedTargetPath());
+    const ToolInfo* play = target.Tool("action", "play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->ptooltip[play->FindKey("Volume")].EndsWith("the default of that channel"));
+    const ToolInfo* change = target.Tool("compute", "change");
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(change->ptooltip[change->FindKey("var")].EndsWith("not a system function name)"));
 }
 
 TEST_F(ShippedTargetTest, ToolsAreConsistent)

@@ -82,8 +82,9 @@ TEST_F(ScriptFileTest, WriteThenReadGivesTheDesignAndDescriptionBack)
 }
 
 // The blocks that reading a script's design leaves out are counted each
-// once, those inside a left-out block with it and under its reason; kept
-// and left-out blocks add up to every block line of the file.
+// once: too deep with those inside them, or lacking their tool apart from
+// those inside them; kept and left-out blocks add up to every block line of
+// the file.
 TEST_F(ScriptFileTest, TheBlocksLeftOutOfADesignAreCountedOnce)
 {
     ASSERT_TRUE(target.loaded);
@@ -104,30 +105,31 @@ TEST_F(ScriptFileTest, TheBlocksLeftOutOfADesignAreCountedOnce)
     const struct {
         const char* name;
         wxString design;
-        size_t kept, tooDeep, missingTool;
+        size_t kept, tooDeep, missingTool, inside;
     } cases[] = {
         {"nothing left out",
          line("event", "press", 2) + line("flow", "if", 1) + line("action", "say", 0) +
              line("action", "beep", 0) + "-1\t1\n-2\t/m/a.mp3\n",
-         4, 0, 0},
+         4, 0, 0, 0},
         {"a missing tool with one child", press + missingLine(1) + line("action", "say", 0) + press,
-         2, 0, 2},
+         2, 0, 1, 1},
         {"a missing tool holding a nested group",
          line("event", "press", 1) + missingLine(2) + line("flow", "if", 2) +
              line("action", "say", 0) + line("action", "beep", 0) + line("action", "say", 0) + press,
-         2, 0, 5},
+         2, 0, 1, 4},
         {"a missing tool inside a missing tool",
-         missingLine(1) + missingLine(1) + line("action", "say", 0), 0, 0, 3},
+         missingLine(1) + missingLine(1) + line("action", "say", 0), 0, 0, 1, 2},
         {"a missing tool at depth 101 with a child",
          chain(DESIGN_MAX_NESTING, missingLine(1) + line("action", "say", 0)) + press,
-         DESIGN_MAX_NESTING + 1, 2, 0},
+         DESIGN_MAX_NESTING + 1, 2, 0, 0},
         {"a chain past the limit inside a missing tool",
-         missingLine(1) + chain(DESIGN_MAX_NESTING + 5) + press, 1, 0, DESIGN_MAX_NESTING + 6},
-        {"a chain of 500 levels", chain(500) + press, DESIGN_MAX_NESTING + 1, 500 - DESIGN_MAX_NESTING, 0},
+         missingLine(1) + chain(DESIGN_MAX_NESTING + 5) + press, 1, 0, 1, DESIGN_MAX_NESTING + 5},
+        {"a chain of 500 levels", chain(500) + press, DESIGN_MAX_NESTING + 1, 500 - DESIGN_MAX_NESTING,
+         0, 0},
         // A line without a TAB takes a child's place but is no block; a
         // line with one TAB is a damaged block.
         {"damaged lines among the children",
-         line("flow", "if", 3) + "junk\n" + "5\t2\n" + line("action", "say", 0), 2, 0, 1},
+         line("flow", "if", 3) + "junk\n" + "5\t2\n" + line("action", "say", 0), 2, 0, 1, 0},
     };
     const wxString path = dir.File("partly.vsk");
     for (const auto& c : cases) {
@@ -140,7 +142,8 @@ TEST_F(ScriptFileTest, TheBlocksLeftOutOfADesignAreCountedOnce)
         wxArrayString tracks;
         bool playlist = false;
         DesignLeftOut leftOut;
-        leftOut.tooDeep = leftOut.missingTool = 7; // each reading counts afresh
+        // Each reading counts afresh.
+        leftOut.tooDeep = leftOut.missingTool = leftOut.insideMissingTool = 7;
         UnSerializeAll(design, root, target.tools, true, tracks, playlist, nullptr, &leftOut);
         const std::function<size_t(const Block*)> count = [&count](const Block* first) {
             size_t n = 0;
@@ -151,6 +154,7 @@ TEST_F(ScriptFileTest, TheBlocksLeftOutOfADesignAreCountedOnce)
         EXPECT_EQ(count(root.m_next), c.kept);
         EXPECT_EQ(leftOut.tooDeep, c.tooDeep);
         EXPECT_EQ(leftOut.missingTool, c.missingTool);
+        EXPECT_EQ(leftOut.insideMissingTool, c.inside);
         root.DeleteChain();
     }
 }

@@ -308,9 +308,9 @@ TEST_F(OpenCommand, BlocksOfMissingToolsAreLeftOutAndCounted)
                           "%d\t320 30\t0\n",
                           press, beep, ifTool, beep, beep),
          wxString::Format("%d\t40 30\t1\t1\n%d\t8 26\t0\n%d\t320 30\t0\n", press, beep, beep),
-         // The beep inside the missing if goes with it and is counted.
-         "2 blocks of this script use tools that the target OTHER does not have.\nThey were left "
-         "out; saving the script now removes them from the file."},
+         // The beep inside the missing if goes with it and is counted apart.
+         "2 blocks of this script were left out: 1 uses a tool that the target OTHER does not "
+         "have, 1 is inside it.\nSaving the script now removes them from the file."},
         {wxString::Format("%d\t40 30\t0\t1\n%d\t320 30\t0\t\"x\"\t0\t1\n%d\t320 90\t0\t\"y\"\t0\t1\n",
                           press, ifTool, ifTool),
          wxString::Format("%d\t40 30\t0\t1\n", press),

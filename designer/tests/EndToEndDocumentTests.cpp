@@ -98,12 +98,12 @@ protected:
         sim.Text(text.utf8_str());
         ASSERT_TRUE(WaitFor([&] { return entry->GetValue() == text; })) << entry->GetValue();
     }
-    // A real click on the value of the grid's first property opens its
-    // editor, which gets the keyboard; null when none does.
-    wxWindow* OpenGridEditor()
+    // A real click on the value of a grid property (the first without a
+    // name) opens its editor, which gets the keyboard; null when none does.
+    wxWindow* OpenGridEditor(const wxString& name = wxString())
     {
         wxPropertyGrid* grid = frame->m_parameterGrid;
-        wxPGProperty* property = *grid->GetIterator();
+        wxPGProperty* property = name.empty() ? *grid->GetIterator() : grid->GetPropertyByName(name);
         if (!property)
             return nullptr;
         const wxRect row = grid->GetPropertyRect(property, property);
@@ -461,6 +461,37 @@ TEST_F(DocumentEndToEnd, UndoKeysInATextFieldLeaveTheSheetAndTheText)
     EXPECT_EQ(Design(), before);
 }
 
+// A read-only combo of the grid (a choice) has no text of its own to undo
+// or delete in: Ctrl+Z, Ctrl+Y and Delete act on the sheet there.
+TEST_F(DocumentEndToEnd, KeysInAReadOnlyComboActOnTheSheet)
+{
+    DropTool(Tool("event", "press"), wxPoint(48, 48));
+    Block* press = frame->FocusBlock;
+    Block* beep = DropInto("action", "beep", press);
+    ClickEmpty();
+    const wxString oneBeep = Design();
+    DropAfter("action", "beep", beep);
+    ClickEmpty();
+    const wxString twoBeeps = Design();
+
+    // The first beep's first parameter, its pitch, is a choice; each key
+    // is pressed in its editor.
+    const auto inPitchCombo = [this](int key, int modifiers) {
+        ClickAt(Screen(OnCaption(Children(TopLevel()[0])[0])));
+        wxWindow* combo = OpenGridEditor();
+        ASSERT_NE(combo, nullptr);
+        auto* entry = dynamic_cast<wxTextEntry*>(combo);
+        ASSERT_TRUE(entry && !entry->IsEditable()) << "a read-only combo";
+        sim.Char(key, modifiers);
+    };
+    inPitchCombo('z', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return Design() == oneBeep; })) << Design();
+    inPitchCombo('y', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return Design() == twoBeeps; })) << Design();
+    inPitchCombo(WXK_DELETE, wxMOD_NONE);
+    EXPECT_TRUE(WaitFor([&] { return Children(TopLevel()[0]).size() == 1; })) << Design();
+}
+
 // The Undo and Redo tools act on the sheet while a grid editor holds typed
 // text: the edit is taken first, so that Undo takes it back and Redo brings
 // it back; a Redo that would drop an edit just taken leaves it standing.
@@ -513,6 +544,89 @@ TEST_F(DocumentEndToEnd, SaveTakesAnOpenGridEdit)
     EXPECT_NE(ReadBytes(frame->script_path).find("wait(700)"), std::string::npos)
         << ReadBytes(frame->script_path);
     EXPECT_FALSE(frame->IsUnsaved());
+}
+
+// A value the grid refuses, or takes and the block refuses, stays where it
+// was typed: Save, Save as, Export, New, Open, Undo and closing the window
+// stop before they act, with the reason on the status line, the file
+// untouched and the editor open with the text and the keyboard. Once the
+// value is put right, Save takes it.
+TEST_F(DocumentEndToEnd, ARefusedGridValueStopsEveryCommandThatWouldDropIt)
+{
+    const struct {
+        const char* tool;
+        const char* typed;
+        const char* why;
+        const char* good;
+        const char* saved;
+    } cells[] = {
+        // A number cell: the grid itself refuses it.
+        {"beep", "99999", "Value must be between 10 and 5000.", "300", "beep(880, 300)"},
+        // A number combo: the grid takes the text, the block does not.
+        {"wait", "99999999999", "Value must be between -2147483648 and 2147483647.", "700",
+         "wait(700)"},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } commands[] = {
+        {"Ctrl+S", [this] { sim.Char('s', wxMOD_CONTROL); }},
+        {"F7", [this] { sim.Char(WXK_F7); }},
+        {"the Undo tool", [this] { ClickTool(wxID_UNDO); }},
+        {"Ctrl+Shift+S", [this] { sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT); }},
+        {"the New tool", [this] { ClickTool(wxID_NEW); }},
+        {"Ctrl+O", [this] { sim.Char('o', wxMOD_CONTROL); }},
+        {"closing the window", [this] { EXPECT_FALSE(frame->Close()); }},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.tool);
+        TearDown();
+        SetUp();
+        DropTool(Tool("event", "press"), wxPoint(48, 48));
+        Block* press = frame->FocusBlock;
+        DropInto("action", cell.tool, press);
+        ClickEmpty();
+        const wxString path = JoinPath(root, "refused.vsk");
+        wxTEST_DIALOG(Command(wxID_SAVE), ExpectFileDialog(path));
+        // An hour old, so that any write shows in its time.
+        const time_t old = time(nullptr) - 3600;
+        const wxDateTime oldTime(old);
+        ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &oldTime, nullptr));
+        const std::string bytes = ReadBytes(path);
+        const wxString design = Design();
+        const int position = frame->undo_index;
+
+        ClickAt(Screen(OnCaption(Children(press)[0])));
+        wxWindow* editor = OpenGridEditor("ms");
+        ASSERT_NE(editor, nullptr);
+        TypeOver(editor, cell.typed);
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.name);
+            frame->SetStatusText(wxString());
+            EXPECT_NO_DIALOG({
+                command.act();
+                EXPECT_TRUE(WaitFor([&] { return StatusText() == cell.why; })) << StatusText();
+            });
+            EXPECT_EQ(ReadBytes(path), bytes);
+            EXPECT_EQ(wxFileName(path).GetModificationTime().GetTicks(), old);
+            EXPECT_EQ(Design(), design);
+            EXPECT_EQ(frame->undo_index, position);
+            // Taking the text may have made the editor anew.
+            editor = frame->m_parameterGrid->GetEditorControl();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(dynamic_cast<wxTextEntry*>(editor)->GetValue(), cell.typed);
+            EXPECT_TRUE(WaitFor([editor] { return wxWindow::FindFocus() == editor; }));
+            EXPECT_TRUE(frame->IsShown());
+            if (HasFailure())
+                return;
+        }
+        Screenshot(wxString("e2e-refused-grid-value-") + cell.tool);
+
+        TypeOver(editor, cell.good);
+        sim.Char('s', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([this] { return StatusText() == "Saved script"; })) << StatusText();
+        EXPECT_NE(ReadBytes(path).find(cell.saved), std::string::npos) << ReadBytes(path);
+    }
 }
 
 // A path typed into the project dialog's field and OK clicked without
@@ -570,3 +684,4 @@ TEST_F(DocumentEndToEnd, OkTakesATypedTrackPath)
 }
 
 } // namespace
+

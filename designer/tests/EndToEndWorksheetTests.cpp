@@ -2,12 +2,31 @@
 // real mouse and keyboard input with the window's own timer.
 #include "EndToEndFixture.h"
 
+#include "DropRules.h"
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+
+#include <gtk/gtk.h>
 
 namespace {
+
+// How many tool tips of the toolkit the program shows now.
+int ShownNativeTips()
+{
+    int shown = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+            gtk_widget_get_mapped(GTK_WIDGET(window)))
+            ++shown;
+    }
+    g_list_free(windows);
+    return shown;
+}
 
 class SheetEndToEnd : public EndToEnd {
 protected:
@@ -159,6 +178,38 @@ TEST_F(SheetEndToEnd, AQuickClickOnAFieldGetsNoTipOverItsEditor)
     EXPECT_EQ(frame->TipWindow, nullptr);
     EXPECT_EQ(frame->TipDelay, 0);
     EXPECT_EQ(wait->GetParam(0), "700");
+}
+
+// The tip of a palette picture, and one of the sheet, close when another
+// window takes the keyboard away from the designer (standing in for
+// another program, it lies away from the mouse, so that the tips get no
+// sign from the mouse); the palette's tip shows again afterwards.
+TEST_F(SheetEndToEnd, TipsCloseWhenTheDesignerLosesTheKeyboard)
+{
+    wxWindow* picture = PaletteControl(Tool("event", "press"));
+    ASSERT_NE(picture, nullptr);
+    const wxPoint onPicture = picture->GetScreenRect().GetPosition() + wxPoint(20, 8);
+    MoveTo(onPicture);
+    ASSERT_TRUE(WaitFor([] { return ShownNativeTips() > 0; })) << "no tip over the palette";
+
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "another program", wxPoint(1000, 800),
+                                 wxSize(200, 150));
+    other->Show();
+    other->Raise();
+    EXPECT_TRUE(WaitFor([this] { return !frame->IsActive(); }));
+    EXPECT_TRUE(WaitFor([] { return ShownNativeTips() == 0; })) << "the palette's tip stayed";
+    // The window's own tips close as well.
+    frame->ShowMessage("A block's tip", 0, TIP_WIDTH);
+    ASSERT_NE(frame->TipWindow, nullptr);
+    wxActivateEvent away(wxEVT_ACTIVATE, false, frame->GetId());
+    frame->HandleWindowEvent(away);
+    EXPECT_EQ(frame->TipWindow, nullptr);
+    other->Destroy();
+
+    frame->Raise();
+    EXPECT_TRUE(WaitFor([this] { return frame->IsActive(); }));
+    MoveTo(onPicture + wxPoint(30, 0));
+    EXPECT_TRUE(WaitFor([] { return ShownNativeTips() > 0; })) << "the tip does not come back";
 }
 
 } // namespace

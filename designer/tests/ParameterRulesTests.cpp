@@ -57,33 +57,52 @@ TEST(ParameterRules, ShownNumberIsClampedToTheMaskRange)
     }
 }
 
-// A number refused for lying outside its range is told its range; every
-// other refusal (or a value that passes) gets no text.
-TEST(ParameterRules, RangeRefusalTextSaysTheRange)
+// Why a value is not taken, for the status line: a number outside its
+// range is told the range (RangeRefusalText, which says nothing of any
+// other refusal); every refusal is told why (RefusalText); a value that
+// passes gets no text from either.
+TEST(ParameterRules, RefusalTextsSayWhyAValueIsNotTaken)
 {
+    const int savedSize = default_string_size;
+    default_string_size = 16;
+    const wxString anyInt = "Value must be between -2147483648 and 2147483647.";
+    const wxString to100 = "Value must be between 0 and 100.", to10 = "Value must be between 1 and 10.";
+    const wxString tooLong = "Text must be shorter than 16 characters.";
     struct Case {
         const char* value;
         int type;
         const char* mask;
-        const char* text;
+        wxString range, refusal;
     } cases[] = {
-        {"250", PTYPE_NUMBER, "0~100", "Value must be between 0 and 100."},
-        {"-1", PTYPE_NUMBER, "0~100", "Value must be between 0 and 100."},
-        {"", PTYPE_NUMBER, "1~10", "Value must be between 1 and 10."}, // empty counts as 0
-        {"100", PTYPE_NUMBER, "0~100", ""},
-        {"abc", PTYPE_NUMBER, "0~100", ""},
-        {"99999999999", PTYPE_NUMBER, "7", "Value must be between -2147483648 and 2147483647."},
-        {"-2147483648", PTYPE_NUMBER, "7", ""},
-        {"11", PTYPE_RANGE_COMBO, "1~10,Ten>10", "Value must be between 1 and 10."},
-        {"eleven", PTYPE_RANGE_COMBO, "1~10,Ten>10", ""},
-        {"0", PTYPE_NUMBER_COMBO, "1~10,_>1", "Value must be between 1 and 10."},
-        {"count", PTYPE_NUMBER_COMBO, "1~10,_>1", ""},
-        {"999", PTYPE_NUMBER_COMBO, "_>0,Big_one>5", ""},
-        {"250", PTYPE_STRING, "0~100", ""},
-        {"250", PTYPE_CHOICE, "Off>0,On>1", ""},
+        {"250", PTYPE_NUMBER, "0~100", to100, to100},
+        {"-1", PTYPE_NUMBER, "0~100", to100, to100},
+        {"", PTYPE_NUMBER, "1~10", to10, to10}, // empty counts as 0
+        {"100", PTYPE_NUMBER, "0~100", "", ""},
+        {"abc", PTYPE_NUMBER, "0~100", "", to100},
+        {"99999999999", PTYPE_NUMBER, "7", anyInt, anyInt},
+        {"-2147483648", PTYPE_NUMBER, "7", "", ""},
+        {"11", PTYPE_RANGE_COMBO, "1~10,Ten>10", to10, to10},
+        {"eleven", PTYPE_RANGE_COMBO, "1~10,Ten>10", "", to10},
+        {"10", PTYPE_RANGE_COMBO, "1~10,Ten>10", "", ""},
+        {"0", PTYPE_NUMBER_COMBO, "1~10,_>1", to10, to10},
+        {"99999999999", PTYPE_NUMBER_COMBO, "_>500,One_second>1000", anyInt, anyInt},
+        {"count", PTYPE_NUMBER_COMBO, "1~10,_>1", "", ""},
+        {"two words", PTYPE_NUMBER_COMBO, "1~10,_>1", "",
+         "Value must be a number or the name of a store field."},
+        {"999", PTYPE_NUMBER_COMBO, "_>0,Big_one>5", "", ""},
+        {"250", PTYPE_STRING, "0~100", "", ""},
+        {"fifteen letters", PTYPE_STRING, "", "", ""},
+        {"sixteen letters!", PTYPE_STRING, "", "", tooLong},
+        {"sixteen letters!", PTYPE_STRING_COMBO, "_>name", "", tooLong},
+        {"250", PTYPE_CHOICE, "Off>0,On>1", "", ""},
+        {"/no/such/file.mp3", PTYPE_FILE, "*.mp3", "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RangeRefusalText(c.value, c.type, c.mask), c.text) << c.value << " " << c.mask;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.mask);
+        EXPECT_EQ(RangeRefusalText(c.value, c.type, c.mask), c.range);
+        EXPECT_EQ(RefusalText(c.value, c.type, c.mask), c.refusal);
+    }
+    default_string_size = savedSize;
 }
 
 TEST(ParameterRules, GridChoiceEntries)

@@ -591,8 +591,8 @@ TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
     WriteDemoScript("M2255", "x");
     // The script's block holding loops two levels deeper than a file is
     // read, then two top-level blocks of a tool the target lacks, the
-    // second holding 100 levels of loops: they go with it and count with
-    // it, the one past the limit too.
+    // second holding 100 levels of loops: they go with it and are counted
+    // apart, the one past the limit too.
     ReopenDesign(wxString::Format("%d\t30 40\t1\n", toolId) + NestedLoops(DESIGN_MAX_NESTING + 2) +
                  "99\t200 40\t0\n99\t400 40\t1\n" + NestedLoops(DESIGN_MAX_NESTING + 1));
     EXPECT_EQ(frame->script_path, path);
@@ -600,8 +600,8 @@ TEST_F(Reopen, BlocksOfMissingToolsAreSaidOnTheStatusLine)
     EXPECT_EQ(frame->Root.m_next->m_next, nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               "2 blocks nested more than 100 levels deep were left out; saving removes them. "
-              "102 blocks using tools that the target M2255 does not have were left out; saving "
-              "removes them.");
+              "102 blocks were left out: 2 use tools that the target M2255 does not have, 100 "
+              "are inside them; saving removes them.");
 }
 
 TEST_F(Reopen, NoLastScriptIsSaidNothingOf)

@@ -287,9 +287,39 @@ TEST_F(M2200cmdTest, AFailedTransferIsReportedAndTheRunGoesOn) {
     typed += "script.zkv";
     WriteFile(typed, ZkvImage(24, 24));
     RunResult r = Run({typed, "-switches=" + pin_pair("P12", 12)});
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Transfer of '" + typed + "' failed.\n");
     EXPECT_EQ(r.out, "Device M2255, serial 1\n\tUser script: not supported\n\tButton 1: 12\n");
+}
+
+// A script larger than the upload's 16-bit block count can name is refused
+// by the dongle: the shell learns it from the exit code, after the status;
+// a script of the largest size that fits goes up and the run succeeds.
+TEST_F(M2200cmdTest, TheExitCodeSaysWhetherTheUploadWorked) {
+    const uint32_t kLargest = 0xFFFF * 8;
+    const struct {
+        const char *name;
+        uint32_t size;
+        int exit_code;
+        const char *err;
+        const char *script;
+    } cases[] = {
+        {"oversized", kLargest + 1, 1, "Transfer of 's.zkv' failed.\n", "not present"},
+        {"largest", kLargest, 0, "", "active"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteFile("s.zkv", ZkvImage(c.size, c.size));
+        RunLimits quiet;
+        quiet.trace = false;
+        RunResult r = Run({"s.zkv", "-switches=" + pin_pair("P12", 12)}, quiet);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, std::string("Device M2255, serial 1, firmware 100\n\tUser script: ") + c.script +
+                             "\n\tButton 1: 12\n");
+    }
 }
 
 TEST_F(M2200cmdTest, AnAbsolutePathIsTheFileToUpload) {
@@ -407,6 +437,7 @@ TEST_F(M2200cmdTest, AStateInAMissingFolderIsReportedAtItsFirstChange) {
 
     WriteFile("s.zkv", ZkvImage(24, 24));
     r = Run({"s.zkv"});
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("Transfer of 's.zkv' failed.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, kFreshStatus);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
@@ -421,7 +452,7 @@ TEST_F(M2200cmdTest, AnUploadWhoseEndCannotBeStoredFailed) {
     full.max_file_size = 1024;
     full.trace = false;
     RunResult r = Run({"big.zkv"}, full);
-    EXPECT_EQ(r.exit_code, 0) << "a failed transfer does not stop the run";
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, std::string(kFreshStatus) + "\tButton 1: 12\n");
     EXPECT_EQ(r.err, "M2200_SIM: the simulated dongle's state cannot be stored in '" + state_path_ +
                          "': cannot write: File too large\n"
