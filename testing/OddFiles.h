@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 enum class OddKind { Fifo, LinkToFifo, Device, Folder, Socket };
@@ -103,24 +105,49 @@ inline std::string NodeState(const std::string& path)
     return state;
 }
 
-// Runs `work` and tells whether it returned within `seconds`. Work that
-// waits on the FIFO at `fifo` instead is then released by opening the FIFO
-// from the other end, so that the test fails rather than hangs.
-inline bool ReturnsWithin(double seconds, const std::function<void()>& work, const std::string& fifo = "")
+// Runs `work` here and tells whether it returned within `seconds`. Work
+// that waits on one of the FIFOs `fifos` instead is then released by
+// opening that FIFO from the other end, so that the test fails rather than
+// hangs; window code can be run this way too, on the thread that owns the
+// windows.
+inline bool ReturnsWithin(double seconds, const std::function<void()>& work,
+                          const std::vector<std::string>& fifos = {})
 {
-    std::future<void> done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready) {
-        done.get();
-        return true;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false, late = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return done; }))
+            return;
+        late = true;
+        while (!done && !fifos.empty()) {
+            for (const std::string& fifo : fifos) {
+                for (int flags : { O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK }) {
+                    const int fd = open(fifo.c_str(), flags);
+                    if (fd >= 0)
+                        close(fd);
+                }
+            }
+            changed.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    });
+    work();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
     }
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready && !fifo.empty()) {
-        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        if (writer >= 0)
-            close(writer);
-        if (reader >= 0)
-            close(reader);
-    }
-    done.get();
-    return false;
+    changed.notify_all();
+    watchdog.join();
+    return !late;
+}
+
+// The FIFO an odd file made at `path` waits on, if any.
+inline std::vector<std::string> FifoOf(OddKind kind, const std::string& path)
+{
+    if (kind == OddKind::Fifo)
+        return { path };
+    if (kind == OddKind::LinkToFifo)
+        return { path + ".fifo" };
+    return {};
 }

@@ -314,7 +314,6 @@ TEST_F(IniTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
         std::string why;
         ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
         const std::string before = NodeState(path);
-        const std::string fifo = c.kind == OddKind::Fifo ? path : c.kind == OddKind::LinkToFifo ? path + ".fifo" : "";
         EXPECT_TRUE(ReturnsWithin(10, [&] {
             const IniFile ini = Ini();
             EXPECT_EQ(ini.GetString("Settings", "TargetModel", "none"), "none");
@@ -323,7 +322,7 @@ TEST_F(IniTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
             EXPECT_FALSE(ini.PutString("Settings", "TargetModel", "M2255"));
             EXPECT_EQ(IniPutEntry("Settings", "TargetModel", nullptr, path.c_str()), 0);
             EXPECT_EQ(IniPutEntry("Settings", nullptr, nullptr, path.c_str()), 0);
-        }, fifo));
+        }, FifoOf(c.kind, path)));
         EXPECT_EQ(NodeState(path), before);
         struct stat st {};
         EXPECT_NE(lstat((dir + "/test.in~").c_str(), &st), 0) << "no temporary file stays";

@@ -333,7 +333,6 @@ TEST_F(ScriptFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
         const std::string before = NodeState(path);
         const wxArrayString names = Listing();
         const bool folder = c.kind == OddKind::Folder;
-        const std::string fifo = c.kind == OddKind::Fifo ? path : c.kind == OddKind::LinkToFifo ? path + ".fifo" : "";
         EXPECT_TRUE(ReturnsWithin(10, [&] {
             int error = 0;
             EXPECT_EQ(ReadScript(wxString::FromUTF8(path), nullptr, &error), "");
@@ -341,7 +340,7 @@ TEST_F(ScriptFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
             EXPECT_FALSE(WriteScript(wxString::FromUTF8(path), "Fixture", sheet.root, target.tools, wxString(),
                                      wxString(), &error));
             EXPECT_EQ(error, folder ? EISDIR : EEXIST);
-        }, fifo));
+        }, FifoOf(c.kind, path)));
         EXPECT_EQ(NodeState(path), before);
         EXPECT_EQ(Listing(), names);
         RemoveOddFile(path);

@@ -131,7 +131,6 @@ TEST_F(FileSafety, NothingButARegularFileIsOpenedOrReplaced)
         struct stat st {};
         ASSERT_EQ(lstat(path.c_str(), &st), 0);
         const bool link = S_ISLNK(st.st_mode);
-        const std::string fifo = c.kind == OddKind::Fifo ? path : c.kind == OddKind::LinkToFifo ? path + ".fifo" : "";
 
         EXPECT_TRUE(ReturnsWithin(10, [&] {
             const int refused = folder ? EISDIR : ENOENT;
@@ -161,7 +160,7 @@ TEST_F(FileSafety, NothingButARegularFileIsOpenedOrReplaced)
             replace.links = ReplacingWriter::ReplaceLinks;
             EXPECT_EQ(writer.Open(path, replace), link);
             writer.Abandon();
-        }, fifo));
+        }, FifoOf(c.kind, path)));
 
         EXPECT_EQ(NodeState(path), before);
         EXPECT_EQ(Names(), names) << "no temporary file stays";
