@@ -37,6 +37,16 @@ void Fill(Entry& entry, const struct stat& st)
     entry.inode = uint64_t(st.st_ino);
 }
 
+// The result of a call that returns 0 on success, with errno taken on
+// failure.
+bool Succeeded(int result, int& error)
+{
+    if (result == 0)
+        return true;
+    error = errno;
+    return false;
+}
+
 // A file system that cannot flush (EINVAL, ENOTSUP) writes through anyway.
 bool Flushed(int result, int& error)
 {
@@ -109,10 +119,8 @@ bool Look(Handle folder, const std::string& name, bool followLinks, Entry& entry
 bool LookOpen(Handle handle, Entry& entry, int& error)
 {
     struct stat st {};
-    if (fstat(handle, &st) != 0) {
-        error = errno;
+    if (!Succeeded(fstat(handle, &st), error))
         return false;
-    }
     Fill(entry, st);
     return true;
 }
@@ -180,10 +188,7 @@ Handle OpenFolder(Handle folder, const std::string& name, bool followLinks, int&
 
 bool MakeFolder(Handle folder, const std::string& name, int& error)
 {
-    if (mkdirat(folder, name.c_str(), 0777) == 0)
-        return true;
-    error = errno;
-    return false;
+    return Succeeded(mkdirat(folder, name.c_str(), 0777), error);
 }
 
 Handle CreateNew(Handle folder, const std::string& name, int& error)
@@ -231,10 +236,7 @@ bool FlushFile(Handle file, int& error)
 
 bool SetRights(Handle file, unsigned rights, int& error)
 {
-    if (fchmod(file, mode_t(rights)) == 0)
-        return true;
-    error = errno;
-    return false;
+    return Succeeded(fchmod(file, mode_t(rights)), error);
 }
 
 bool Close(Handle handle, int& error)
@@ -254,18 +256,12 @@ void CloseQuietly(Handle handle)
 
 bool Rename(Handle folder, const std::string& from, const std::string& to, int& error)
 {
-    if (renameat(folder, from.c_str(), folder, to.c_str()) == 0)
-        return true;
-    error = errno;
-    return false;
+    return Succeeded(renameat(folder, from.c_str(), folder, to.c_str()), error);
 }
 
 bool Remove(Handle folder, const std::string& name, int& error)
 {
-    if (unlinkat(folder, name.c_str(), 0) == 0)
-        return true;
-    error = errno;
-    return false;
+    return Succeeded(unlinkat(folder, name.c_str(), 0), error);
 }
 
 bool FlushFolder(Handle folder, int& error)
@@ -319,11 +315,7 @@ FILE* StreamOf(Handle handle, Access access, int& error)
 
 bool FlushStream(FILE* stream, int& error)
 {
-    if (std::fflush(stream) != 0) {
-        error = errno;
-        return false;
-    }
-    return Flushed(fsync(fileno(stream)), error);
+    return Succeeded(std::fflush(stream), error) && Flushed(fsync(fileno(stream)), error);
 }
 
 } // namespace filesafety::os

@@ -5,6 +5,8 @@
 // of a hung test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -150,4 +152,23 @@ inline std::vector<std::string> FifoOf(OddKind kind, const std::string& path)
     if (kind == OddKind::LinkToFifo)
         return { path + ".fifo" };
     return {};
+}
+
+// Makes each kind of odd node at `path` in turn and runs `use` on it, which
+// must return at once (within `seconds`) and leave the node as it was. The
+// FIFOs in `otherFifos` are released too, should `use` wait on them.
+inline void ForEachOddFile(const std::string& path, const std::function<void(const OddCase&)>& use,
+                           const std::vector<std::string>& otherFifos = {}, double seconds = 10)
+{
+    for (const OddCase& c : OddCases()) {
+        SCOPED_TRACE(c.label);
+        std::string why;
+        ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
+        const std::string before = NodeState(path);
+        std::vector<std::string> fifos = FifoOf(c.kind, path);
+        fifos.insert(fifos.end(), otherFifos.begin(), otherFifos.end());
+        EXPECT_TRUE(ReturnsWithin(seconds, [&] { use(c); }, fifos)) << "waited on it";
+        EXPECT_EQ(NodeState(path), before);
+        RemoveOddFile(path);
+    }
 }

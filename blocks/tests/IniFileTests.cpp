@@ -308,26 +308,17 @@ TEST_F(IniTest, AFailedRewriteLeavesTheOriginal)
 // leaves it as it is.
 TEST_F(IniTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
 {
-    for (const OddCase& c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        std::remove(path.c_str());
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
-        const std::string before = NodeState(path);
-        EXPECT_TRUE(ReturnsWithin(10, [&] {
-            const IniFile ini = Ini();
-            EXPECT_EQ(ini.GetString("Settings", "TargetModel", "none"), "none");
-            EXPECT_EQ(ini.GetLong("Settings", "frame", 100), 100);
-            EXPECT_EQ(ini.GetKey("Settings", 0), "");
-            EXPECT_FALSE(ini.PutString("Settings", "TargetModel", "M2255"));
-            EXPECT_EQ(IniPutEntry("Settings", "TargetModel", nullptr, path.c_str()), 0);
-            EXPECT_EQ(IniPutEntry("Settings", nullptr, nullptr, path.c_str()), 0);
-        }, FifoOf(c.kind, path)));
-        EXPECT_EQ(NodeState(path), before);
+    ForEachOddFile(path, [&](const OddCase&) {
+        const IniFile ini = Ini();
+        EXPECT_EQ(ini.GetString("Settings", "TargetModel", "none"), "none");
+        EXPECT_EQ(ini.GetLong("Settings", "frame", 100), 100);
+        EXPECT_EQ(ini.GetKey("Settings", 0), "");
+        EXPECT_FALSE(ini.PutString("Settings", "TargetModel", "M2255"));
+        EXPECT_EQ(IniPutEntry("Settings", "TargetModel", nullptr, path.c_str()), 0);
+        EXPECT_EQ(IniPutEntry("Settings", nullptr, nullptr, path.c_str()), 0);
         struct stat st {};
         EXPECT_NE(lstat((dir + "/test.in~").c_str(), &st), 0) << "no temporary file stays";
-        RemoveOddFile(path);
-    }
+    });
 }
 
 namespace {

@@ -325,26 +325,18 @@ TEST_F(ScriptFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
 {
     ASSERT_TRUE(target.loaded);
     sheet.Add(nullptr, target.Tool("event", "idle"));
-    for (const OddCase& c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        const std::string path = dir.File("odd.vsk").utf8_string();
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
-        const std::string before = NodeState(path);
+    const std::string path = dir.File("odd.vsk").utf8_string();
+    ForEachOddFile(path, [&](const OddCase& c) {
         const wxArrayString names = Listing();
         const bool folder = c.kind == OddKind::Folder;
-        EXPECT_TRUE(ReturnsWithin(10, [&] {
-            int error = 0;
-            EXPECT_EQ(ReadScript(wxString::FromUTF8(path), nullptr, &error), "");
-            EXPECT_EQ(error, folder ? EISDIR : ENOENT);
-            EXPECT_FALSE(WriteScript(wxString::FromUTF8(path), "Fixture", sheet.root, target.tools, wxString(),
-                                     wxString(), &error));
-            EXPECT_EQ(error, folder ? EISDIR : EEXIST);
-        }, FifoOf(c.kind, path)));
-        EXPECT_EQ(NodeState(path), before);
+        int error = 0;
+        EXPECT_EQ(ReadScript(wxString::FromUTF8(path), nullptr, &error), "");
+        EXPECT_EQ(error, folder ? EISDIR : ENOENT);
+        EXPECT_FALSE(WriteScript(wxString::FromUTF8(path), "Fixture", sheet.root, target.tools, wxString(),
+                                 wxString(), &error));
+        EXPECT_EQ(error, folder ? EISDIR : EEXIST);
         EXPECT_EQ(Listing(), names);
-        RemoveOddFile(path);
-    }
+    });
 }
 
 TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)

@@ -1,6 +1,7 @@
 // The designer program started as a user starts it, in a home folder of its
 // own: it shows its main window, whatever its settings file is.
 #include "OddFiles.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,107 +15,105 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 extern char** environ;
 
 namespace {
 
-// The process id a window carries (_NET_WM_PID), or 0.
-pid_t WindowPid(Display* display, Window window)
+// True when the X server shows a top-level window that the process `pid`
+// made (it names itself in _NET_WM_PID).
+bool ShowsAWindowOf(Display* display, pid_t pid)
 {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success && data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1)
-            pid = pid_t(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    Window root = 0, parent = 0;
+    Window* windows = nullptr;
+    unsigned count = 0;
+    if (pidAtom == None || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &windows, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes {};
+        unsigned char* owner = nullptr;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        shown = XGetWindowAttributes(display, windows[i], &attributes) && attributes.map_state == IsViewable
+            && XGetWindowProperty(display, windows[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                  &left, &owner) == Success
+            && owner && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(owner)) == pid;
+        if (owner)
+            XFree(owner);
     }
-    return pid;
-}
-
-// Waits until the X server maps a top-level window of `pid`; false after
-// `seconds`.
-bool WaitForMappedWindow(Display* display, pid_t pid, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    const int fd = ConnectionNumber(display);
-    for (;;) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect
-                && WindowPid(display, event.xmap.window) == pid)
-                return true;
-        }
-        const double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return false;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval wait{ long(left), long((left - long(left)) * 1e6) };
-        select(fd + 1, &set, nullptr, nullptr, &wait);
-    }
+    if (windows)
+        XFree(windows);
+    return shown;
 }
 
 class ProgramStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/designer-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs an X server in DISPLAY";
+        // Every window mapped on the screen wakes the wait below.
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+        if (designer > 0) {
+            kill(designer, SIGKILL);
+            waitpid(designer, nullptr, 0);
         }
         if (display)
             XCloseDisplay(display);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
 
-    // Starts the built designer with `home` as its home folder.
+    // Starts the built designer with the scratch folder as its home.
     bool Start()
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0)
-                env.push_back(*e);
-        env.push_back("HOME=" + home);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
+        setenv("HOME", home.path.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
         const char* build = std::getenv("M2200_BUILD_DIR");
         std::string program = std::string(build ? build : ".") + "/bin/VeskBlocks";
         char* argv[] = { program.data(), nullptr };
-        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0;
+        return posix_spawn(&designer, program.c_str(), nullptr, nullptr, argv, environ) == 0;
     }
 
-    std::string home;
+    // Waits until the designer shows its window; false when it has not
+    // after `seconds`.
+    bool WaitForItsWindow(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!ShowsAWindowOf(display, designer)) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            // Woken by the server's next event, or after a tenth of a
+            // second at the latest.
+            const int connection = ConnectionNumber(display);
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(connection, &ready);
+            timeval tenth{ 0, 100000 };
+            select(connection + 1, &ready, nullptr, nullptr, &tenth);
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+        }
+        return true;
+    }
+
+    ScratchFolder home{ "designer-start" };
     Display* display = nullptr;
-    pid_t pid = 0;
+    pid_t designer = 0;
 };
 
 TEST_F(ProgramStart, TheDesignerStartsWithAFifoAsItsSettingsFile)
 {
-    const std::string folder = home + "/.config/VeskBlocks";
+    const std::string folder = home.File(".config/VeskBlocks");
     std::filesystem::create_directories(folder);
     const std::string settings = folder + "/VeskBlocks.ini";
     std::string why;
@@ -123,7 +122,7 @@ TEST_F(ProgramStart, TheDesignerStartsWithAFifoAsItsSettingsFile)
 
     ASSERT_TRUE(Start());
     // A designer that waited on the FIFO would never show its window.
-    EXPECT_TRUE(WaitForMappedWindow(display, pid, 60)) << "no main window within a minute";
+    EXPECT_TRUE(WaitForItsWindow(60)) << "no main window within a minute";
     EXPECT_EQ(NodeState(settings), before);
 }
 

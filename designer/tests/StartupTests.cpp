@@ -257,27 +257,16 @@ TEST_F(Startup, NamesThatHoldNoRegularFileAreNeitherWaitedOnNorReplaced)
     CopyShippedTarget();
     const std::string targetFifo = JoinPath(targetFolder, "ZZ.vtd").utf8_string();
     ASSERT_EQ(mkfifo(targetFifo.c_str(), 0600), 0);
-    for (const OddCase& c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        const std::string settings = theZDApp->settings_path.utf8_string();
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, settings, why)) << why;
-        const std::string before = NodeState(settings);
-        std::vector<std::string> fifos = FifoOf(c.kind, settings);
-        fifos.push_back(targetFifo);
-        EXPECT_TRUE(ReturnsWithin(30, [&] {
-            EXPECT_NO_DIALOG({
-                CreateFrame();
-                EXPECT_EQ(frame->target_model, "M2255");
-                EXPECT_EQ(frame->target_list.size(), 1u);
-                EXPECT_TRUE(frame->Close());
-                frame = nullptr;
-                Flush();
-            });
-        }, fifos));
-        EXPECT_EQ(NodeState(settings), before);
-        RemoveOddFile(settings);
-    }
+    ForEachOddFile(theZDApp->settings_path.utf8_string(), [&](const OddCase&) {
+        EXPECT_NO_DIALOG({
+            CreateFrame();
+            EXPECT_EQ(frame->target_model, "M2255");
+            EXPECT_EQ(frame->target_list.size(), 1u);
+            EXPECT_TRUE(frame->Close());
+            frame = nullptr;
+            Flush();
+        });
+    }, { targetFifo }, 30);
 }
 
 TEST_F(Startup, FoldersComeFromRecentOrDefaults)

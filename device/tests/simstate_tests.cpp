@@ -166,28 +166,20 @@ TEST_F(SimStateFileTest, ARefusedFileIsNoDongleAndIsNeverWritten) {
 // A state file name that holds a FIFO, a link to one or to a device, a
 // folder or a socket: no dongle, at once, and the name stays as it was.
 TEST_F(SimStateFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced) {
-    for (const OddCase &c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        const std::string path = (dir_ / "odd.ini").string();
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
-        const std::string before = NodeState(path);
-        setenv("M2200_SIM", path.c_str(), 1);
-        EXPECT_TRUE(ReturnsWithin(10, [&] {
-            EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0);
-            SimDongleState state;
-            std::string error;
-            EXPECT_FALSE(LoadSimState(path, state, error));
-            EXPECT_EQ(error, "it is not a plain file");
-            EXPECT_FALSE(StoreSimState(path, SimDongleState().Text(), error));
-            EXPECT_EQ(error, "it is not a plain file");
-            std::shared_ptr<SimStateFile> held = SimStateFile::Hold(path);
-            EXPECT_FALSE(held->Load(state, error));
-            EXPECT_FALSE(held->CanStore(error));
-        }, FifoOf(c.kind, path)));
-        EXPECT_EQ(NodeState(path), before);
-        RemoveOddFile(path);
-    }
+    const std::string path = (dir_ / "odd.ini").string();
+    setenv("M2200_SIM", path.c_str(), 1);
+    ForEachOddFile(path, [&](const OddCase &) {
+        EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0);
+        SimDongleState state;
+        std::string error;
+        EXPECT_FALSE(LoadSimState(path, state, error));
+        EXPECT_EQ(error, "it is not a plain file");
+        EXPECT_FALSE(StoreSimState(path, SimDongleState().Text(), error));
+        EXPECT_EQ(error, "it is not a plain file");
+        std::shared_ptr<SimStateFile> held = SimStateFile::Hold(path);
+        EXPECT_FALSE(held->Load(state, error));
+        EXPECT_FALSE(held->CanStore(error));
+    });
     setenv("M2200_SIM", state_path_.c_str(), 1);
 }
 

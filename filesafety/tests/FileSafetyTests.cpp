@@ -4,6 +4,7 @@
 // files are written into them.
 #include "FileSafety.h"
 #include "OddFiles.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,7 @@ using filesafety::WriteStep;
 
 class FileSafety : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/filesafety-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        filesafety::SetWriteWatcher(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { filesafety::SetWriteWatcher(nullptr); }
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     void WriteFile(const std::string& name, const std::string& bytes, unsigned rights = 0644)
@@ -68,7 +58,8 @@ protected:
         return names;
     }
 
-    std::string dir;
+    ScratchFolder scratch{ "filesafety" };
+    const std::string dir = scratch.path;
 };
 
 unsigned RightsOf(const std::string& path)
@@ -120,52 +111,38 @@ bool Write(const std::string& path, const std::string& bytes,
 // there and is never replaced.
 TEST_F(FileSafety, NothingButARegularFileIsOpenedOrReplaced)
 {
-    for (const OddCase& c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        const std::string path = Path("odd");
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
-        const std::string before = NodeState(path);
-        const std::vector<std::string> names = Names();
+    const std::string path = Path("odd");
+    ForEachOddFile(path, [&](const OddCase& c) {
         const bool folder = c.kind == OddKind::Folder;
-        struct stat st {};
-        ASSERT_EQ(lstat(path.c_str(), &st), 0);
-        const bool link = S_ISLNK(st.st_mode);
-
-        EXPECT_TRUE(ReturnsWithin(10, [&] {
-            const int refused = folder ? EISDIR : ENOENT;
-            for (Access access : { Access::Read, Access::ReadWrite }) {
-                int error = 0;
-                Kind kind = Kind::Regular;
-                EXPECT_EQ(filesafety::OpenRegular(path, error, &kind, access), NoHandle);
-                EXPECT_EQ(error, refused);
-                EXPECT_EQ(kind, folder ? Kind::Folder : Kind::Other);
-                error = 0;
-                EXPECT_EQ(filesafety::OpenRegularStream(path, error, nullptr, access), nullptr);
-                EXPECT_EQ(error, refused);
-            }
+        const int refused = folder ? EISDIR : ENOENT;
+        for (Access access : { Access::Read, Access::ReadWrite }) {
             int error = 0;
-            std::string bytes = "as it was";
-            EXPECT_FALSE(filesafety::ReadRegular(path, bytes, error));
+            Kind kind = Kind::Regular;
+            EXPECT_EQ(filesafety::OpenRegular(path, error, &kind, access), NoHandle);
             EXPECT_EQ(error, refused);
-            EXPECT_EQ(bytes, "as it was");
-            EXPECT_EQ(filesafety::KindOf(path), folder ? Kind::Folder : Kind::Other);
+            EXPECT_EQ(kind, folder ? Kind::Folder : Kind::Other);
+            error = 0;
+            EXPECT_EQ(filesafety::OpenRegularStream(path, error, nullptr, access), nullptr);
+            EXPECT_EQ(error, refused);
+        }
+        int error = 0;
+        std::string bytes = "as it was";
+        EXPECT_FALSE(filesafety::ReadRegular(path, bytes, error));
+        EXPECT_EQ(error, refused);
+        EXPECT_EQ(bytes, "as it was");
+        EXPECT_EQ(filesafety::KindOf(path), folder ? Kind::Folder : Kind::Other);
 
-            ReplacingWriter writer;
-            EXPECT_FALSE(writer.Open(path));
-            EXPECT_EQ(writer.Error(), folder ? EISDIR : EEXIST);
-            // Where links are replaced, a link may go; what it leads to
-            // stays. The write is given up here, so the link stays too.
-            ReplacingWriter::Options replace;
-            replace.links = ReplacingWriter::ReplaceLinks;
-            EXPECT_EQ(writer.Open(path, replace), link);
-            writer.Abandon();
-        }, FifoOf(c.kind, path)));
-
-        EXPECT_EQ(NodeState(path), before);
-        EXPECT_EQ(Names(), names) << "no temporary file stays";
-        RemoveOddFile(path);
-    }
+        ReplacingWriter writer;
+        EXPECT_FALSE(writer.Open(path));
+        EXPECT_EQ(writer.Error(), folder ? EISDIR : EEXIST);
+        // Where links are replaced, a link may go; what it leads to stays.
+        // The write is given up here, so the link stays too.
+        ReplacingWriter::Options replace;
+        replace.links = ReplacingWriter::ReplaceLinks;
+        EXPECT_EQ(writer.Open(path, replace), std::filesystem::is_symlink(path));
+        writer.Abandon();
+        EXPECT_EQ(Names().size(), c.kind == OddKind::LinkToFifo ? 2u : 1u) << "no temporary file stays";
+    });
 }
 
 TEST_F(FileSafety, ARegularFileIsOpenedThroughALinkUnlessLinksAreRefused)

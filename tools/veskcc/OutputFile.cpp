@@ -9,9 +9,7 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
                         std::string& error)
 {
     filesafety::ReplacingWriter out;
-    filesafety::ReplacingWriter::Options options;
-    options.links = filesafety::ReplacingWriter::ReplaceLinks;
-    if (out.Open(path, options) && out.Write(bytes.data(), bytes.size()) && out.Commit())
+    if (out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit())
         return true;
     error = std::strerror(out.Error());
     return false;

@@ -139,29 +139,20 @@ TEST_F(Tools, CommandLineMistakes)
 TEST_F(Tools, NamesThatHoldNoRegularFileAreRefusedAtOnce)
 {
     const std::string out = (dir_ / "out.qg").string();
-    for (const OddCase& c : OddCases()) {
-        SCOPED_TRACE(c.label);
-        const std::string odd = (dir_ / "odd").string();
-        std::string why;
-        ASSERT_TRUE(MakeOddFile(c.kind, odd, why)) << why;
-        const std::string before = NodeState(odd);
-        write_file(dir_ / "doc.qgs", "image 1 0 odd\ntopic 1 T\n");
-        Outcome source{}, image{}, check{};
-        EXPECT_TRUE(ReturnsWithin(30, [&] {
-            source = run("qgc", {"-o", out, odd});
-            image = run("qgc", {"-o", out, (dir_ / "doc.qgs").string()});
-            check = run("qgcheck", {odd});
-        }, FifoOf(c.kind, odd)));
+    const std::string odd = (dir_ / "odd").string();
+    write_file(dir_ / "doc.qgs", "image 1 0 odd\ntopic 1 T\n");
+    ForEachOddFile(odd, [&](const OddCase&) {
+        const Outcome source = run("qgc", {"-o", out, odd});
         EXPECT_EQ(source.status, 1);
         EXPECT_NE(source.errors.find("cannot open"), std::string::npos) << source.errors;
+        const Outcome image = run("qgc", {"-o", out, (dir_ / "doc.qgs").string()});
         EXPECT_EQ(image.status, 1);
         EXPECT_NE(image.errors.find("cannot read the image file"), std::string::npos) << image.errors;
+        const Outcome check = run("qgcheck", {odd});
         EXPECT_EQ(check.status, 1);
         EXPECT_NE(check.errors.find("cannot open"), std::string::npos) << check.errors;
         EXPECT_FALSE(fs::exists(out));
-        EXPECT_EQ(NodeState(odd), before);
-        RemoveOddFile(odd);
-    }
+    });
 }
 
 TEST_F(Tools, CheckerNamesEachBadDocument)
