@@ -9,7 +9,11 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
                         std::string& error)
 {
     filesafety::ReplacingWriter out;
-    if (out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit())
+    // The compiled file usually goes to a shared temporary folder, where a
+    // link planted at its name must not lead the write elsewhere.
+    filesafety::ReplacingWriter::Options options;
+    options.links = filesafety::ReplacingWriter::ReplaceLinks;
+    if (out.Open(path, options) && out.Write(bytes.data(), bytes.size()) && out.Commit())
         return true;
     error = std::strerror(out.Error());
     return false;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// Writes the bytes to a new file beside the file `path` names (a link
-// followed) and renames it over that file, so that a failure leaves any old
-// file as it was. The file keeps the old one's permissions (a new one gets
+// Writes the bytes to a new file beside `path` and renames it over `path`,
+// so that a failure leaves any old file as it was; a link at `path` is
+// replaced, and what it led to stays. The file keeps the old one's permissions (a new one gets
 // 0666 less the umask), and it is on the disk when this returns true. False
 // with the reason in `error`; a name that holds no regular file is never
 // replaced.
