@@ -1,6 +1,6 @@
 #include "IniCore.h"
 
-#include "ReplacingFile.h"
+#include "FileSafety.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,11 +8,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -215,7 +210,7 @@ bool HasLineBreak(const char* text)
 
 // Writes bytes and remembers whether the output so far ends with CR LF.
 struct Output {
-    ReplacingFile* file = nullptr;
+    filesafety::ReplacingWriter* file = nullptr;
     bool ok = true;
     size_t written = 0;
     char last[2] = {0, 0};
@@ -244,30 +239,18 @@ std::string HeaderLine(const char* section)
     return std::string("[") + section + "]\r\n";
 }
 
-std::string TemporaryName(const char* filename)
+// The INI file's own temporary name: its name with the last character
+// replaced by '~' (never the file itself).
+filesafety::ReplacingWriter::Options TemporaryName(const std::string& filename)
 {
-    std::string name = filename;
-    // The temporary file must never be the file itself.
+    std::string name = filesafety::NameOf(filename);
     if (!name.empty() && name.back() != '~')
         name.back() = '~';
     else
         name += '~';
-    return name;
-}
-
-// A file the user may not, or chose not to, change: replacing it by a
-// rewritten copy would otherwise get round its missing write permission.
-bool IsReadOnly(const char* filename)
-{
-#ifndef _WIN32
-    struct stat st {};
-    if (stat(filename, &st) != 0)
-        return false;
-    return (st.st_mode & 0222) == 0 || access(filename, W_OK) != 0;
-#else
-    (void)filename;
-    return false;
-#endif
+    filesafety::ReplacingWriter::Options options;
+    options.temporary = name;
+    return options;
 }
 
 // Copies `in` to `out`, applying the change.
@@ -486,20 +469,23 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
     // A line break inside any part would split the entry into other lines.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return 0;
-    const std::string target = ReplacingFile::FileBehind(path);
-    const char* filename = target.c_str();
+    const std::string target = filesafety::ResolveLinks(path);
     // Both a new file and a rewritten one are written under a temporary
     // name and take the file's name only once complete.
-    ReplacingFile replacement;
+    filesafety::ReplacingWriter replacement;
     Output out;
     out.file = &replacement;
-    FILE* in = fopen(filename, "rb");
+    // Only a regular file is read or written: a FIFO, a device or a folder
+    // at the name is neither waited on nor replaced.
+    int error = 0;
+    filesafety::Kind kind = filesafety::Kind::Missing;
+    FILE* in = filesafety::OpenRegularStream(target, error, &kind);
     if (!in) {
-        if (errno != ENOENT)
+        if (error != ENOENT || kind != filesafety::Kind::Missing)
             return 0;
         if (!key || !value)
             return 1;
-        if (!replacement.OpenNamed(target, TemporaryName(filename)))
+        if (!replacement.Open(target, TemporaryName(target)))
             return 0;
         if (section && *section)
             out.Write(HeaderLine(section));
@@ -521,7 +507,7 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
                 fclose(in);
                 return 1;
             }
-            if (IsReadOnly(filename)) {
+            if (filesafety::IsReadOnly(target)) {
                 fclose(in);
                 return 0;
             }
@@ -534,16 +520,18 @@ int IniPutEntry(const char* section, const char* key, const char* value, const c
                 && (old[length - 1] == '\n' || getc(in) == EOF);
             if (sameLength) {
                 fclose(in);
-                FILE* io = fopen(filename, "r+b");
+                FILE* io = filesafety::OpenRegularStream(target, error, nullptr, filesafety::Access::ReadWrite);
                 if (!io)
                     return 0;
-                const bool ok = fseek(io, position, SEEK_SET) == 0 && fwrite(line, 1, length, io) == length;
+                // Reported written only once it is on the disk.
+                const bool ok = fseek(io, position, SEEK_SET) == 0 && fwrite(line, 1, length, io) == length
+                    && filesafety::FlushToDisk(io, error);
                 return (fclose(io) == 0) && ok;
             }
         }
         rewind(in);
     }
-    if (IsReadOnly(filename) || !replacement.OpenNamed(target, TemporaryName(filename))) {
+    if (filesafety::IsReadOnly(target) || !replacement.Open(target, TemporaryName(target))) {
         fclose(in);
         return 0;
     }

@@ -46,11 +46,13 @@ private:
 // The file is changed in place when the new line has the old one's length,
 // otherwise written through a temporary file (the name with its last
 // character replaced by '~', or the next free name beside it when that is
-// taken; see ReplacingFile) that atomically replaces it; so is a new file.
+// taken; see filesafety::ReplacingWriter) that atomically replaces it; so
+// is a new file. Either way the change is on the disk before 1 is returned.
 // Nothing is written when the key already holds the value. Values holding
 // CR or LF are refused (0), since they would break the line structure, and
-// so is any change to a read-only file. A file behind a symbolic link is
-// changed where it lies.
+// so is any change to a read-only file, and any write to a name that holds
+// no regular file (a FIFO, a device, a folder), which stays as it is. A
+// file behind a symbolic link is changed where it lies.
 int IniPutEntry(const char* section, const char* key, const char* value,
                 const char* filename);
 

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "FileSafety.h"
 #include "IniCore.h"
 #include "NumberText.h"
 #include "Utf8Text.h"
@@ -74,22 +75,24 @@ bool IniFile::Find(const wxString& section, const wxString* key, int index, char
         return false;
     const char* keyText = key ? key8.c_str() : nullptr;
 
+    // A missing file reads as empty, and so does a name that holds no
+    // regular file (a FIFO, a device): those are never opened.
     struct stat st {};
-    if (stat(file8.c_str(), &st) != 0) {
+    if (stat(file8.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         snapshot.reset();
-        return false; // a missing file reads as empty
+        return false;
     }
     if (snapshot && snapshot->path == file8 && snapshot->stamp == FileStamp(st))
         return snapshot->lines.Find(section8.c_str(), keyText, index, buffer, size) != 0;
 
     snapshot.reset();
-    FILE* file = fopen(file8.c_str(), "rb");
+    int error = 0;
+    FILE* file = filesafety::OpenRegularStream(file8, error);
     if (!file)
         return false;
     int found = 0;
     struct stat opened {};
-    if (fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= KEPT_FILE_MAX
-        && HasSettled(opened)) {
+    if (fstat(fileno(file), &opened) == 0 && opened.st_size <= KEPT_FILE_MAX && HasSettled(opened)) {
         auto kept = std::make_shared<Snapshot>(Snapshot{ file8, FileStamp(opened), IniLines() });
         if (kept->lines.Read(file)) {
             found = kept->lines.Find(section8.c_str(), keyText, index, buffer, size);

@@ -1,6 +1,7 @@
 // IniFile: INI access by path with wide strings (UTF-8 in the file).
 //
-// A missing file reads as empty. Look-ups read the file once and keep its
+// A missing file reads as empty, and so does a name that holds no regular
+// file (a FIFO, a device, a folder), which is never opened. Look-ups read the file once and keep its
 // lines while the file stays as it was (the same file, size and time
 // stamps), so that loading a target costs one read; every write opens and
 // closes the file.

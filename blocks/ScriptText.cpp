@@ -3,16 +3,15 @@
 #include "ScriptText.h"
 #include "Utf8Text.h"
 
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/log.h>
+#include "FileSafety.h"
+#include "ReplacingFile.h"
+
 #include <wx/strconv.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <vector>
-
-#include <sys/stat.h>
+#include <string>
 
 namespace {
 
@@ -52,33 +51,36 @@ wxString ScriptFileName(const wxString& path)
 
 bool ReadScriptText(const wxString& path, wxString& text, int* error)
 {
-    wxLogNull quiet; // an unreadable file is reported by the result
-    wxFile file;
     const auto fail = [&](int code) {
         if (error)
             *error = code ? code : EIO;
         return false;
     };
-    // One look at the path gives the real reason it cannot be read (a
-    // folder on the way that may not be entered is no missing file), and
-    // keeps a pipe or a device from being opened, which could wait forever.
-    wxStructStat st;
-    if (wxStat(path, &st) != 0)
-        return fail(errno);
-    if (S_ISDIR(st.st_mode))
-        return fail(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return fail(ENOENT);
-    if (!file.Open(path, wxFile::read))
-        return fail(file.GetLastError());
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return fail(file.GetLastError());
-    std::vector<char> bytes(size_t(length) + 1);
-    if (length > 0 && file.Read(bytes.data(), size_t(length)) != ssize_t(length))
-        return fail(file.GetLastError());
+    std::string name;
+    if (!FileSystemName(path, name))
+        return fail(EILSEQ);
+    // Only a regular file is opened: a pipe or a device reads as a file
+    // that is not there, since opening or reading one could wait forever.
+    std::string bytes;
+    int code = 0;
+    if (!filesafety::ReadRegular(name, bytes, code))
+        return fail(code);
     if (error)
         *error = 0;
-    text = DecodeScriptText(bytes.data(), size_t(length));
+    text = DecodeScriptText(bytes.data(), bytes.size());
+    return true;
+}
+
+bool CanOpenScript(const wxString& path, int& error)
+{
+    std::string name;
+    if (!FileSystemName(path, name)) {
+        error = EILSEQ;
+        return false;
+    }
+    FILE* file = filesafety::OpenRegularStream(name, error);
+    if (!file)
+        return false;
+    std::fclose(file);
     return true;
 }

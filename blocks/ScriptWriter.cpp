@@ -139,11 +139,8 @@ bool WriteWholeScript(const wxString& path, const wxString& model, Block& root, 
     // An existing script that cannot even be opened, or that is marked
     // read-only, is left alone.
     if (wxFileExists(path)) {
-        wxFile existing;
-        if (!existing.Open(path, wxFile::read)) {
-            error = existing.GetLastError();
+        if (!CanOpenScript(path, error))
             return false;
-        }
         if (access(path.fn_str(), W_OK) != 0) {
             error = errno; // marked read-only, or on a read-only disk
             return false;

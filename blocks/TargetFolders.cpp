@@ -1,5 +1,8 @@
 #include "TargetFolders.h"
 
+#include "FileSafety.h"
+#include "ReplacingFile.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -34,7 +37,12 @@ wxArrayString ListTargetFiles(const wxString& targetFolder)
     wxString name;
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
          more = dir.GetNext(&name)) {
-        if (wxFileName(name).GetExt().IsSameAs("vtd", false))
+        // A FIFO or a device of that name is no description: reading it
+        // would wait for ever.
+        std::string path;
+        if (wxFileName(name).GetExt().IsSameAs("vtd", false)
+            && FileSystemName(JoinPath(targetFolder, name), path)
+            && filesafety::KindOf(path) == filesafety::Kind::Regular)
             names.Add(name);
     }
     std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {

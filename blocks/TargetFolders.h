@@ -16,6 +16,8 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 
 // The names (without folder) of the target description files (extension
 // ".vtd" in any case) directly in the folder, sorted by name ignoring case.
+// Only regular files (or links to them) count: a FIFO or a device of such
+// a name is left out.
 wxArrayString ListTargetFiles(const wxString& targetFolder);
 
 // True when a model name is a name only: not empty, no path separator of

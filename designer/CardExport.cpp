@@ -1,15 +1,18 @@
 #include "CardExport.h"
 
+#include "FileSafety.h"
 #include "IniCore.h"
 #include "ReplacingFile.h"
 #include "Utf8Text.h"
 
 #include <wx/arrstr.h>
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,53 +76,54 @@ bool PlaylistBytes(const wxArrayString& tracks, std::string& bytes)
 
 namespace {
 
-// Card files are written into the card folder only: a symbolic link found
-// at a card file's name is replaced by the file, and what it leads to is
-// never touched.
-const ReplacingFile::Links CardLinks = ReplacingFile::ReplaceLinks;
+const char StartupName[] = "startup.zkv";
 
-// Writes `bytes` over `target` through a temporary file beside it.
-bool WriteReplacing(const wxString& target, const std::string& bytes)
+// Copies the bytes of `source`, which is read only when it is a regular
+// file, into `out`.
+bool CopyInto(const wxString& source, filesafety::ReplacingWriter& out)
 {
-    ReplacingFile out;
-    return out.Open(target, CardLinks) && out.Write(bytes.data(), bytes.size()) && out.Commit();
-}
-
-// Copies `source` over `target` through a temporary file beside it: the
-// old target stays until the copy is complete.
-bool CopyReplacing(const wxString& source, const wxString& target)
-{
-    wxFile in;
-    if (!wxFileExists(source) || !in.Open(source, wxFile::read))
-        return false;
-    ReplacingFile out;
-    if (!out.Open(target, CardLinks))
+    std::string path;
+    int error = 0;
+    FILE* in = FileSystemName(source, path) ? filesafety::OpenRegularStream(path, error) : nullptr;
+    if (!in)
         return false;
     std::vector<char> buffer(64 * 1024);
+    bool copied = true;
     for (;;) {
-        const ssize_t n = in.Read(buffer.data(), buffer.size());
-        if (n == wxInvalidOffset)
-            return false;
-        if (n == 0)
-            return out.Commit();
-        if (!out.Write(buffer.data(), size_t(n)))
-            return false;
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n > 0 && !out.Write(buffer.data(), n)) {
+            copied = false;
+            break;
+        }
+        if (n < buffer.size()) {
+            copied = !std::ferror(in);
+            break;
+        }
     }
+    std::fclose(in);
+    return copied;
 }
 
-bool IsThere(const wxString& path, int kind)
+// Writes the card file `name` inside `folder` through a temporary file
+// beside it: `fill` gives the bytes, and the file takes its name only when
+// `stays` (when given) says the folder is still where it belongs; else
+// nothing of it is left. A symbolic link at the name is replaced by the
+// file, and what it leads to is never touched.
+bool WriteCardFile(const filesafety::Folder& folder, const wxString& name,
+                   const std::function<bool(filesafety::ReplacingWriter&)>& fill,
+                   const std::function<bool()>& stays = nullptr)
 {
-    return wxFileName::Exists(path, kind | wxFILE_EXISTS_NO_FOLLOW);
-}
-
-// The card's own media folder, made when missing. False when the name holds
-// anything else: a file, or a symbolic link, which would take the media
-// files out of the card folder.
-bool MediaFolderReady(const wxString& media)
-{
-    if (!IsThere(media, wxFILE_EXISTS_ANY))
-        wxMkdir(media);
-    return IsThere(media, wxFILE_EXISTS_DIR);
+    std::string name8;
+    if (!FileSystemName(name, name8))
+        return false;
+    filesafety::ReplacingWriter out;
+    filesafety::ReplacingWriter::Options options;
+    options.links = filesafety::ReplacingWriter::ReplaceLinks;
+    if (!out.OpenInside(folder, name8, options) || !fill(out))
+        return false;
+    if (stays && !stays())
+        return false; // the temporary file goes with the writer
+    return out.Commit();
 }
 
 } // namespace
@@ -130,20 +134,40 @@ wxArrayString ExportToCard(const CardExportJob& job)
     // toolkit's own error popups would only repeat them one by one.
     wxLogNull quiet;
     wxArrayString failed;
+    const auto before = [&job](const wxString& item) {
+        if (job.beforeItem)
+            job.beforeItem(item);
+    };
+
+    // The chosen folder is opened once, as chosen (a link the user picked
+    // is followed), and "media" inside it once, never through a link:
+    // every card file is made, renamed and removed inside these two, so
+    // that nothing lands outside the chosen folder, whatever is done to the
+    // names in it meanwhile.
+    filesafety::Folder card, media;
+    std::string folder;
+    int error = 0;
+    const bool cardOpen = FileSystemName(job.folder, folder) && card.Open(folder, error);
 
     // The compiled file goes only once it is safely on the card.
-    if (CopyReplacing(job.compiledFile, job.folder + wxT("startup.zkv")))
+    before(StartupName);
+    if (cardOpen && WriteCardFile(card, StartupName, [&job](filesafety::ReplacingWriter& out) {
+            return CopyInto(job.compiledFile, out);
+        }))
         wxRemoveFile(job.compiledFile);
     else
-        failed.Add(wxT("startup.zkv"));
+        failed.Add(StartupName);
 
     // Without the media folder each file that belongs into it is listed.
-    const wxString media = job.folder + MediaFolderName;
-    const bool mediaReady = MediaFolderReady(media);
+    before(MediaFolderName + wxT(" folder"));
+    const std::string mediaName = MediaFolderName.utf8_string();
+    const bool mediaReady = cardOpen && media.OpenInside(card, mediaName, true, error);
     if (!mediaReady)
         failed.Add(MediaFolderName + wxT(" folder"));
+    // A media folder moved away, or replaced by a link, meanwhile takes no
+    // more files: they would not be where the card's player looks.
+    const auto mediaInPlace = [&] { return media.IsStillInside(card, mediaName); };
 
-    const wxString mediaPrefix = media + wxFileName::GetPathSeparator();
     wxArrayString sources = job.mediaFiles, patterns = job.mediaPatterns;
     patterns.resize(sources.size());
     for (const wxString& track : job.tracks) {
@@ -153,22 +177,34 @@ wxArrayString ExportToCard(const CardExportJob& job)
     for (size_t i = 0; i < sources.size(); ++i) {
         const wxString name = FullName(sources[i]);
         const wxString item = MediaFolderName + wxT("/") + (name.empty() ? sources[i] : name);
-        if (!IsAllowedByPatterns(sources[i], patterns[i]))
+        before(item);
+        const wxString& source = sources[i];
+        if (!IsAllowedByPatterns(source, patterns[i]))
             failed.Add(item + wxT(" (file type not allowed)"));
-        else if (!mediaReady || name.empty() || !CopyReplacing(sources[i], mediaPrefix + name))
+        else if (!mediaReady || name.empty()
+                 || !WriteCardFile(media, name, [&source](filesafety::ReplacingWriter& out) {
+                        return CopyInto(source, out);
+                    }, mediaInPlace))
             failed.Add(item);
     }
 
-    const wxString playlist = mediaPrefix + PlaylistName;
+    const wxString playlistItem = MediaFolderName + wxT("/") + PlaylistName;
+    before(playlistItem);
     if (job.createPlaylist && !job.tracks.empty()) {
         std::string bytes;
-        if (!mediaReady || !PlaylistBytes(job.tracks, bytes) || !WriteReplacing(playlist, bytes))
-            failed.Add(MediaFolderName + wxT("/") + PlaylistName);
-    } else if (mediaReady && IsThere(playlist, wxFILE_EXISTS_ANY) && !IsThere(playlist, wxFILE_EXISTS_DIR)) {
+        if (!mediaReady || !PlaylistBytes(job.tracks, bytes)
+            || !WriteCardFile(media, PlaylistName, [&bytes](filesafety::ReplacingWriter& out) {
+                   return out.Write(bytes.data(), bytes.size());
+               }, mediaInPlace))
+            failed.Add(playlistItem);
+    } else if (mediaReady) {
         // An old playlist goes; a link of that name goes itself, and what
-        // it leads to stays.
-        if (!wxRemoveFile(playlist))
-            failed.Add(MediaFolderName + wxT("/") + PlaylistName);
+        // it leads to stays. Anything else of that name is no playlist.
+        const std::string playlist = PlaylistName.utf8_string();
+        const filesafety::Kind kind = media.KindOf(playlist);
+        if ((kind == filesafety::Kind::Regular || kind == filesafety::Kind::Link)
+            && (!mediaInPlace() || !media.Remove(playlist, error)))
+            failed.Add(playlistItem);
     }
     return failed;
 }

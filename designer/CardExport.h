@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 // The folder text with the platform separator at its end; an empty text
@@ -40,6 +41,10 @@ struct CardExportJob {
     wxArrayString mediaPatterns; // the patterns of the parameter naming each media file
     wxArrayString tracks;
     bool createPlaylist = true;
+    // Called before each item is written, with its name as failures name
+    // it ("startup.zkv", "media folder", "media/<name>", ...); none by
+    // default. Tests change the card folder here, between the steps.
+    std::function<void(const wxString& item)> beforeItem;
 };
 
 // Writes the card folder: "startup.zkv", the "media" folder when missing,
@@ -48,10 +53,14 @@ struct CardExportJob {
 // there are tracks (else an old one is removed). Every file is written
 // under a temporary name beside its place and renamed over the old one only
 // once complete, so a full card or a failed copy leaves the old file as it
-// was. Files are written inside the card folder only: a symbolic link at a
+// was, and a file counts as written once it is on the card. Files are
+// written inside the card folder only, whatever changes in it meanwhile: the
+// folder is opened once, and "media" inside it once; a symbolic link at a
 // card file's name is replaced by the file (what it leads to stays as it
-// is), and a "media" that is a link or no folder takes no files. Only media
-// files and tracks whose names match their patterns are copied. Returns
+// is), a "media" that is a link or no folder takes no files, and neither
+// does one that was moved away or replaced meanwhile. Only media files and
+// tracks that are regular files whose names match their patterns are
+// copied. Returns
 // what was not written, one text per item ("startup.zkv", "media folder",
 // "media/<name>", "media/<name> (file type not allowed)", ...); empty when
 // everything was written. A failure does not stop the other items.

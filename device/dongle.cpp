@@ -8,7 +8,6 @@
 #include "hidfunctions.h"
 #include "m2200constants.h"
 #include "m2200device.h"
-#include "userfile.h"
 #include "zkvfile.h"
 
 namespace {
@@ -67,7 +66,7 @@ int uploadscript(uint16_t serial, const char *path) {
     int result = 0;
     // The file checked is the file read: it is opened once, and only when
     // it is a regular file.
-    std::unique_ptr<FILE, FileCloser> file(fopen_user_file(path));
+    std::unique_ptr<FILE, FileCloser> file(zkv_open(path));
     // The header's size has been checked against the file's length; a
     // script too large for the upload's 16-bit block count is refused here
     // before anything is allocated.

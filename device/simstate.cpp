@@ -1,6 +1,6 @@
 #include "simstate.h"
 
-#include "userfile.h"
+#include "FileSafety.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -169,7 +169,9 @@ std::string parse_entry(const std::string &key, const std::string &value, SimDon
     return "";
 }
 
-std::string system_error(const char *what) { return std::string(what) + ": " + strerror(errno); }
+std::string system_error(const char *what, int code = errno) {
+    return std::string(what) + ": " + strerror(code);
+}
 
 // Reads the whole file from its start, wherever its offset stands; false
 // with errno set when it cannot be read.
@@ -185,19 +187,10 @@ bool read_all(int fd, std::string &content) {
     }
 }
 
-// The folder a path's file lives in, for the store test.
-std::string folder_of(const std::string &path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A state file that exists must be a plain file that may be written. Its
-// mode, when it exists, is given back so that a new file keeps it.
-bool may_replace(const std::string &path, bool &exists, mode_t &mode, std::string &error) {
+// A state file that exists must be a plain file that may be written.
+bool may_replace(const std::string &path, std::string &error) {
     struct stat st;
-    exists = stat(path.c_str(), &st) == 0;
-    if (!exists) {
+    if (stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return true;
         error = system_error("cannot look at the file");
         return false;
@@ -207,67 +200,20 @@ bool may_replace(const std::string &path, bool &exists, mode_t &mode, std::strin
         return false;
     }
     // The read-only mark is honoured even where the user could write anyway.
-    if (!(st.st_mode & S_IWUSR)) {
+    if (filesafety::IsReadOnly(path)) {
         error = "the file is read-only";
         return false;
     }
-    mode = st.st_mode & 07777;
     return true;
 }
 
-bool write_all(int fd, const std::string &text) {
-    const char *p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
-// The file a path names: a symbolic link is followed, also when what it
-// names does not exist yet, so that the link itself is never replaced.
-std::string resolve_links(const std::string &path) {
-    std::string file = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
-        std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        ssize_t n = readlink(file.c_str(), target.data(), target.size());
-        if (n < 0 || size_t(n) >= target.size()) return file;  // changed meanwhile: as it is
-        std::string next(target.data(), size_t(n));
-        file = next[0] == '/' ? next : folder_of(file) + "/" + next;
-    }
-    return file;
-}
-
-// A name for a new file beside `file` that nobody can guess in advance.
+// A name for the new state beside `file` that nobody can guess in advance.
 std::string aside_name(const std::string &file) {
     static std::mt19937_64 generator{std::random_device{}() ^ uint64_t(getpid()) << 32};
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string name = file + ".";
     for (int i = 0; i < 8; ++i) name += kLetters[generator() % (sizeof kLetters - 1)];
     return name + ".tmp";
-}
-
-// Creates a new file beside `file`, never opening one that is there already
-// (a leftover, or a link planted to have another file written).
-int create_aside(const std::string &file, std::string &name, std::string &error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = aside_name(file);
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0) error = system_error("cannot create a file in its folder");
-            return fd;
-        }
-    }
-    error = "cannot create a file in its folder: no free name";
-    return -1;
 }
 
 void lock(int fd) {
@@ -279,43 +225,35 @@ bool same_file(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Replaces `file` (links already followed) by `text`. With `held` the new
-// file is locked before it takes the old one's place, and `held` becomes
-// its descriptor, so that no other program can take the state in between.
+// Replaces `file` (links already followed) by `text`, keeping its
+// permissions. With `held` the new file is locked before it takes the old
+// one's place, and `held` becomes its descriptor, so that no other program
+// can take the state in between.
 bool replace_file(const std::string &file, const std::string &text, int *held, std::string &error) {
-    bool exists;
-    mode_t mode = 0666;
-    if (!may_replace(file, exists, mode, error)) return false;
-
-    std::string temporary;
-    int fd = create_aside(file, temporary, error);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, text);
-    if (!ok) error = system_error("cannot write");
-    if (ok && exists && fchmod(fd, mode) != 0) {
-        ok = false;
-        error = system_error("cannot keep the file's permissions");
+    if (!may_replace(file, error)) return false;
+    filesafety::ReplacingWriter out;
+    filesafety::ReplacingWriter::Options options;
+    options.temporary = aside_name(filesafety::NameOf(file));
+    if (!out.Open(file, options)) {
+        error = system_error("cannot create a file in its folder", out.Error());
+        return false;
     }
+    if (!out.Write(text.data(), text.size())) {
+        error = system_error("cannot write", out.Error());
+        return false;
+    }
+    // The lock stays with the new file once the writer has let it go.
     int lock_fd = -1;
-    if (ok && held) {
-        lock_fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (held) {
+        lock_fd = dup(out.Temporary());
         if (lock_fd < 0) {
-            ok = false;
             error = system_error("cannot write");
-        } else {
-            lock(lock_fd);
+            return false;
         }
+        lock(lock_fd);
     }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = system_error("cannot write");
-    }
-    if (ok && rename(temporary.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = system_error("cannot replace the file");
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
+    if (!out.Commit()) {
+        error = system_error("cannot replace the file", out.Error());
         if (lock_fd >= 0) close(lock_fd);
         return false;
     }
@@ -327,10 +265,8 @@ bool replace_file(const std::string &file, const std::string &text, int *held, s
 }
 
 bool can_replace(const std::string &file, std::string &error) {
-    bool exists;
-    mode_t mode;
-    if (!may_replace(file, exists, mode, error)) return false;
-    if (access(folder_of(file).c_str(), W_OK | X_OK) != 0) {
+    if (!may_replace(file, error)) return false;
+    if (access(filesafety::FolderOf(file).c_str(), W_OK | X_OK) != 0) {
         error = system_error("cannot create a file in its folder");
         return false;
     }
@@ -411,29 +347,26 @@ bool ParseSimState(const std::string &content, SimDongleState &state, std::strin
 bool LoadSimState(const std::string &path, SimDongleState &state, std::string &error) {
     // Only a plain file can hold a state; anything else is never replaced,
     // nor waited on.
-    bool other_kind = false;
-    int fd = open_user_file(path.c_str(), &other_kind);
-    if (fd < 0) {
-        if (other_kind) {
+    std::string content;
+    int code = 0;
+    filesafety::Kind kind = filesafety::Kind::Missing;
+    if (!filesafety::ReadRegular(path, content, code, &kind)) {
+        if (kind == filesafety::Kind::Folder || kind == filesafety::Kind::Other) {
             error = "it is not a plain file";
             return false;
         }
-        if (errno == ENOENT) {
+        if (code == ENOENT) {
             state = SimDongleState();  // a fresh dongle, stored at its first change
             return true;
         }
-        error = system_error("cannot read it");
+        error = system_error("cannot read it", code);
         return false;
     }
-    std::string content;
-    bool read = read_all(fd, content);
-    if (!read) error = system_error("cannot read it");
-    close(fd);
-    return read && ParseSimState(content, state, error);
+    return ParseSimState(content, state, error);
 }
 
 bool StoreSimState(const std::string &path, const std::string &text, std::string &error) {
-    return replace_file(resolve_links(path), text, nullptr, error);
+    return replace_file(filesafety::ResolveLinks(path), text, nullptr, error);
 }
 
 std::shared_ptr<SimStateFile> SimStateFile::Hold(const std::string &path) {
@@ -453,25 +386,24 @@ std::shared_ptr<SimStateFile> SimStateFile::Hold(const std::string &path) {
 // so that there is something to lock.
 SimStateFile::SimStateFile(const std::string &path) : path_(path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file_ = resolve_links(path_);
+        file_ = filesafety::ResolveLinks(path_);
         bool created = false;
-        int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
+        // Only a regular file is held: anything else is never opened.
+        int error = 0;
+        filesafety::Kind kind = filesafety::Kind::Missing;
+        int fd = filesafety::OpenRegular(file_, error, &kind, filesafety::Access::Read, false);
+        if (fd < 0 && kind == filesafety::Kind::Missing && error == ENOENT) {
             fd = open(file_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0 && errno == EEXIST) continue;
             created = fd >= 0;
         }
         if (fd < 0) {
-            if (errno == ELOOP) continue;  // became a link after it was followed
+            if (kind == filesafety::Kind::Link) continue;  // became a link after it was followed
             return;  // nothing to hold: loading or storing says why
         }
-        struct stat held, now;
-        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            close(fd);
-            return;
-        }
         lock(fd);
-        if (stat(file_.c_str(), &now) == 0 && same_file(held, now)) {
+        struct stat held, now;
+        if (fstat(fd, &held) == 0 && stat(file_.c_str(), &now) == 0 && same_file(held, now)) {
             fd_ = fd;
             created_ = created;
             return;

@@ -1,9 +1,15 @@
 // Header check of compiled-script (ZKV) files.
 #include "zkvfile.h"
 
+#include "FileSafety.h"
 #include "m2200constants.h"
 #include "m2200device.h"
-#include "userfile.h"
+
+FILE *zkv_open(const char *path) {
+    if (!path) return nullptr;
+    int error = 0;
+    return filesafety::OpenRegularStream(path, error);
+}
 
 uint32_t zkv_size_of(FILE *f) {
     uint8_t header[ZKV_HEADER_SIZE];
@@ -23,7 +29,7 @@ uint32_t zkv_size_of(FILE *f) {
 uint32_t zkv_filesize(const char *path) {
     // Anything but a regular file is no compiled script, and is refused
     // without waiting on it.
-    FILE *f = fopen_user_file(path);
+    FILE *f = zkv_open(path);
     if (!f) return 0;
     uint32_t size = zkv_size_of(f);
     fclose(f);

@@ -6,6 +6,11 @@
 #include <stdint.h>
 #include <stdio.h>
 
+// Opens a compiled-script file named by the user for reading ("rb"); null
+// for no name and for anything but a regular file, which is never opened
+// nor waited on (a FIFO, a device).
+FILE *zkv_open(const char *path);
+
 // The total size the header gives, 0 when the header is not valid or the
 // file is shorter than that size. The file is read from its start; where
 // it is left is not defined.

@@ -1,5 +1,7 @@
 #include "Blocks.h"
-#include "ReplacingFile.h"
+#include "FileSafety.h"
+#include "OddFiles.h"
+#include "SmallFileSystem.h"
 #include "Utf8Cases.h"
 
 #include <gtest/gtest.h>
@@ -261,19 +263,62 @@ TEST_F(IniTest, UnchangedValueWritesNothing)
     EXPECT_EQ(Read(), "[S]\r\nk = \"v\" ; same\r\n");
 }
 
-TEST_F(IniTest, FailedTemporaryFileLeavesTheOriginal)
+// A name as long as a file name may be, whose own temporary name is taken:
+// the next temporary name is cut to fit, and the file is written.
+TEST_F(IniTest, ALongNameIsWrittenWhenItsOwnTemporaryIsTaken)
 {
-    // A name as long as a file name may be: when its temporary name is
-    // taken, the next one beside it is too long to be made.
     path = dir + "/" + std::string(251, 'n') + ".ini"; // 255 bytes
     Write("[S]\r\nk=1\r\n");
     const std::string temporary = path.substr(0, path.size() - 1) + "~";
     ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
-    EXPECT_FALSE(Ini().PutString("S", "k", "123"));
-    EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+    EXPECT_TRUE(Ini().PutString("S", "k", "123"));
+    EXPECT_EQ(Read(), "[S]\r\nk=123\r\n");
+    struct stat st {};
+    EXPECT_EQ(stat(temporary.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
     rmdir(temporary.c_str());
     std::remove(path.c_str());
     path = dir + "/test.ini";
+}
+
+TEST_F(IniTest, AFailedRewriteLeavesTheOriginal)
+{
+    const std::string disk = dir + "/disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    {
+        SmallFileSystem small(disk, 64 * 1024);
+        if (!small.Mounted()) {
+            rmdir(disk.c_str());
+            GTEST_SKIP() << small.Why();
+        }
+        path = disk + "/full.ini";
+        Write("[S]\r\nk=1\r\n");
+        ASSERT_TRUE(small.Fill());
+        EXPECT_FALSE(Ini().PutString("S", "k", std::string(8000, 'v')));
+        EXPECT_EQ(Read(), "[S]\r\nk=1\r\n");
+        struct stat st {};
+        EXPECT_NE(lstat((disk + "/full.in~").c_str(), &st), 0) << "no temporary file stays";
+    }
+    rmdir(disk.c_str());
+    path = dir + "/test.ini";
+}
+
+// A settings file that is a FIFO, a link to one or to a device, a folder
+// or a socket reads as a missing file at once, and a write to it fails and
+// leaves it as it is.
+TEST_F(IniTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
+{
+    ForEachOddFile(path, [&](const OddCase&) {
+        const IniFile ini = Ini();
+        EXPECT_EQ(ini.GetString("Settings", "TargetModel", "none"), "none");
+        EXPECT_EQ(ini.GetLong("Settings", "frame", 100), 100);
+        EXPECT_EQ(ini.GetKey("Settings", 0), "");
+        EXPECT_FALSE(ini.PutString("Settings", "TargetModel", "M2255"));
+        EXPECT_EQ(IniPutEntry("Settings", "TargetModel", nullptr, path.c_str()), 0);
+        EXPECT_EQ(IniPutEntry("Settings", nullptr, nullptr, path.c_str()), 0);
+        struct stat st {};
+        EXPECT_NE(lstat((dir + "/test.in~").c_str(), &st), 0) << "no temporary file stays";
+    });
 }
 
 namespace {
@@ -284,10 +329,12 @@ struct SeenTemporary {
 };
 std::vector<SeenTemporary> seenTemporaries;
 
-void NoteTemporary(const std::string& name)
+void NoteTemporary(filesafety::WriteStep step, filesafety::Handle folder, const std::string& name)
 {
+    if (step != filesafety::WriteStep::TemporaryCreated)
+        return;
     struct stat st {};
-    lstat(name.c_str(), &st);
+    fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
     seenTemporaries.push_back({ name, st.st_mode & 07777 });
 }
 
@@ -326,7 +373,7 @@ TEST_F(IniTest, TheTemporaryNameIsNeverWrittenThrough)
         { "a folder", Folder, true },
         { "a link, for a new settings file", LinkToFile, false },
     };
-    ReplacingFile::createdHook = NoteTemporary;
+    filesafety::SetWriteWatcher(NoteTemporary);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(victim, std::ios::binary) << "the victim's own words\n";
@@ -361,16 +408,16 @@ TEST_F(IniTest, TheTemporaryNameIsNeverWrittenThrough)
         }
         // Written under the next name, readable by its owner only.
         ASSERT_EQ(seenTemporaries.size(), 1u);
-        EXPECT_EQ(seenTemporaries[0].name, temporary + "0");
+        EXPECT_EQ(dir + "/" + seenTemporaries[0].name, temporary + "0");
         EXPECT_EQ(seenTemporaries[0].rights, 0600u);
-        EXPECT_NE(access(seenTemporaries[0].name.c_str(), F_OK), 0) << "no temporary file stays";
+        EXPECT_NE(access((temporary + "0").c_str(), F_OK), 0) << "no temporary file stays";
 
         if (c.planted == Folder)
             rmdir(temporary.c_str());
         else
             std::remove(temporary.c_str());
     }
-    ReplacingFile::createdHook = nullptr;
+    filesafety::SetWriteWatcher(nullptr);
     std::remove(victim.c_str());
 }
 

@@ -1,7 +1,8 @@
 // Script files: round trip, tolerant reading, and safe writing.
 #include "CodeGen.h"
 #include "DesignText.h"
-#include "ReplacingFile.h"
+#include "FileSafety.h"
+#include "OddFiles.h"
 #include "Script.h"
 #include "Utf8Cases.h"
 #include "SmallFileSystem.h"
@@ -257,16 +258,23 @@ TEST_F(ScriptFileTest, ScriptBehindALinkIsReplacedWhereItLies)
     EXPECT_EQ(Listing().size(), 3u);
 }
 
-std::vector<unsigned> temporaryRights;
+std::vector<std::string> writeSteps;
 
-void NoteTemporaryRights(const std::string& name)
+void NoteWriteStep(filesafety::WriteStep step, filesafety::Handle folder, const std::string& name)
 {
     struct stat st {};
-    temporaryRights.push_back(lstat(name.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u);
+    fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+    char rights[8];
+    std::snprintf(rights, sizeof rights, "%04o", unsigned(st.st_mode & 07777));
+    const char* what = step == filesafety::WriteStep::TemporaryCreated ? "temporary "
+        : step == filesafety::WriteStep::Renamed                       ? "renamed "
+                                                                       : "folder flushed ";
+    writeSteps.push_back(what + std::string(rights));
 }
 
 // While a script is saved, and in what a crash would leave, only its owner
-// may read the new text; the saved script then has the old one's rights.
+// may read the new text; the saved script then has the old one's rights,
+// and it is saved once its folder is on the disk.
 TEST_F(ScriptFileTest, ASavedScriptIsReadableByItsOwnerOnlyWhileWritten)
 {
     ASSERT_TRUE(target.loaded);
@@ -274,9 +282,9 @@ TEST_F(ScriptFileTest, ASavedScriptIsReadableByItsOwnerOnlyWhileWritten)
     const mode_t umaskBefore = umask(022);
     const struct {
         unsigned before; // 0: a new script
-        unsigned after;
-    } cases[] = { { 0600, 0600 }, { 0640, 0640 }, { 0644, 0644 }, { 0, 0644 } };
-    ReplacingFile::createdHook = NoteTemporaryRights;
+        const char* after;
+    } cases[] = { { 0600, "0600" }, { 0640, "0640" }, { 0644, "0644" }, { 0, "0644" } };
+    filesafety::SetWriteWatcher(NoteWriteStep);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         const wxString path = dir.File("private.vsk");
@@ -285,16 +293,54 @@ TEST_F(ScriptFileTest, ASavedScriptIsReadableByItsOwnerOnlyWhileWritten)
             WriteBytes(path, "old content\r\n");
             ASSERT_EQ(chmod(path.utf8_string().c_str(), c.before), 0);
         }
-        temporaryRights.clear();
+        writeSteps.clear();
         ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, wxString(), wxString()));
-        EXPECT_EQ(temporaryRights, std::vector<unsigned>{ 0600u });
-        struct stat st {};
-        ASSERT_EQ(stat(path.utf8_string().c_str(), &st), 0);
-        EXPECT_EQ(unsigned(st.st_mode & 07777), c.after);
+        EXPECT_EQ(writeSteps, (std::vector<std::string>{ "temporary 0600", std::string("renamed ") + c.after,
+                                                         std::string("folder flushed ") + c.after }));
         EXPECT_EQ(Listing().size(), 1u);
     }
-    ReplacingFile::createdHook = nullptr;
+    filesafety::SetWriteWatcher(nullptr);
     umask(umaskBefore);
+}
+
+// Names up to the longest a file system takes are saved, though their
+// temporary names would be longer.
+TEST_F(ScriptFileTest, AScriptOfTheLongestNameIsSaved)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    for (size_t length : { 253u, 254u, 255u }) {
+        const wxString name = wxString('s', length - 4) + ".vsk";
+        const wxString path = dir.File(name);
+        int error = -1;
+        EXPECT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, "1\t2 3\t0\n", wxString(), &error))
+            << length;
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(ReadBytes(path).substr(0, length + 5), "// " + name.ToStdString() + "\r\n");
+        EXPECT_EQ(Listing().size(), 1u);
+        wxRemoveFile(path);
+    }
+}
+
+// A script name that holds a FIFO, a link to one or to a device, a folder
+// or a socket: reading says the file is not there (a folder says so),
+// saving fails, and both return at once and leave it as it is.
+TEST_F(ScriptFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_TRUE(target.loaded);
+    sheet.Add(nullptr, target.Tool("event", "idle"));
+    const std::string path = dir.File("odd.vsk").utf8_string();
+    ForEachOddFile(path, [&](const OddCase& c) {
+        const wxArrayString names = Listing();
+        const bool folder = c.kind == OddKind::Folder;
+        int error = 0;
+        EXPECT_EQ(ReadScript(wxString::FromUTF8(path), nullptr, &error), "");
+        EXPECT_EQ(error, folder ? EISDIR : ENOENT);
+        EXPECT_FALSE(WriteScript(wxString::FromUTF8(path), "Fixture", sheet.root, target.tools, wxString(),
+                                 wxString(), &error));
+        EXPECT_EQ(error, folder ? EISDIR : EEXIST);
+        EXPECT_EQ(Listing(), names);
+    });
 }
 
 TEST_F(ScriptFileTest, FailedWritesReportFalseAndKeepTheOldFile)

@@ -4,6 +4,8 @@
 #include "CardExport.h"
 #include "DocumentRules.h"
 #include "ExportDiagnostics.h"
+#include "FileSafety.h"
+#include "OddFiles.h"
 #include "OutsidePrograms.h"
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
@@ -562,6 +564,173 @@ TEST_F(CardExportTest, AFullCardKeepsItsOldFiles)
                                                        "media/t1.mp3", "startup.zkv"}));
     // The compiled file stays for another try.
     EXPECT_TRUE(wxFileExists(job.compiledFile));
+}
+
+// Every name below a folder, links not followed; "/" after folders.
+std::vector<std::string> Tree(const wxString& folder)
+{
+    std::vector<std::string> names;
+    const std::filesystem::path top = folder.utf8_string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+        names.push_back(entry.path().lexically_relative(top).string()
+                        + (entry.is_directory() && !entry.is_symlink() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "media" swapped for a link between the export's check of it and the
+// writes into it (after the first track, in the later cases): nothing
+// lands where the link leads, the files written before stay in the folder
+// they were written into, no temporary file is left anywhere, and the
+// export says it is incomplete.
+TEST_F(CardExportTest, MediaSwappedForALinkDuringTheExportTakesNothingOutside)
+{
+    const wxString outside = root + "/outside";
+    enum Swap { Removed, RenamedAside, MovedOut };
+    const struct {
+        const char* name;
+        Swap swap;
+        const char* before; // the item the swap comes before
+        std::vector<wxString> failed;
+        std::vector<std::string> left; // in the folder that was "media"
+    } cases[] = {
+        {"media removed", Removed, "media/t1.mp3",
+         {"media/t1.mp3", "media/t2 two.ogg", "media/playlist.pls"}, {}},
+        {"media renamed aside", RenamedAside, "media/t1.mp3",
+         {"media/t1.mp3", "media/t2 two.ogg", "media/playlist.pls"}, {}},
+        {"media moved out of the card", MovedOut, "media/t1.mp3",
+         {"media/t1.mp3", "media/t2 two.ogg", "media/playlist.pls"}, {}},
+        {"media renamed aside after the first track", RenamedAside, "media/t2 two.ogg",
+         {"media/t2 two.ogg", "media/playlist.pls"}, {"t1.mp3"}},
+        {"media moved out after the first track", MovedOut, "media/t2 two.ogg",
+         {"media/t2 two.ogg", "media/playlist.pls"}, {"t1.mp3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const wxString& folder : {card, outside, root + "/moved"})
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxMkdir(card));
+        ASSERT_TRUE(wxMkdir(outside));
+        WriteBytes(outside + "/t1.mp3", "not the card's");
+        const std::string before = Snapshot(outside);
+        WriteBytes(job.compiledFile, "compiled bytes");
+        job.tracks.Clear();
+        job.tracks.Add(sources + "/t1.mp3");
+        job.tracks.Add(sources + "/t2 two.ogg");
+        const wxString media = card + "/media";
+        const wxString old = c.swap == RenamedAside ? card + "/old-media" : root + "/moved";
+        job.beforeItem = [&](const wxString& item) {
+            if (item != c.before)
+                return;
+            if (c.swap == Removed)
+                ASSERT_TRUE(wxRmdir(media));
+            else
+                ASSERT_EQ(rename(media.utf8_string().c_str(), old.utf8_string().c_str()), 0);
+            ASSERT_EQ(symlink(outside.utf8_string().c_str(), media.utf8_string().c_str()), 0);
+        };
+
+        const wxArrayString failed = ExportToCard(job);
+
+        EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()), c.failed);
+        EXPECT_EQ(Snapshot(outside), before) << "nothing outside the card changes";
+        EXPECT_TRUE(IsLink(media));
+        EXPECT_EQ(ReadBytes(card + "/startup.zkv"), "compiled bytes");
+        if (c.swap != Removed) {
+            EXPECT_EQ(Tree(old), c.left);
+        }
+        std::vector<std::string> expected = {"media", "startup.zkv"};
+        if (c.swap == RenamedAside) {
+            expected.push_back("old-media/");
+            for (const std::string& name : c.left)
+                expected.push_back("old-media/" + name);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Tree(card), expected) << "no temporary file is left";
+    }
+}
+
+// A track that holds no regular file is refused at once and left as it
+// is; so is a card file's name that holds one, and a FIFO named like the
+// playlist is no old playlist to remove. A link there is replaced (an old
+// playlist that is a link goes), and what it leads to stays.
+TEST_F(CardExportTest, NamesThatHoldNoRegularFileAreNeitherWaitedOnNorReplaced)
+{
+    for (const OddCase& c : OddCases()) {
+        SCOPED_TRACE(c.label);
+        wxFileName::Rmdir(card, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxMkdir(card));
+        ASSERT_TRUE(wxMkdir(card + "/media"));
+        const std::string track = (sources + "/odd.mp3").utf8_string();
+        const std::string startup = (card + "/startup.zkv").utf8_string();
+        const std::string playlist = (card + "/media/playlist.pls").utf8_string();
+        std::string why;
+        std::vector<std::string> fifos;
+        for (const std::string& path : {track, startup, playlist}) {
+            ASSERT_TRUE(MakeOddFile(c.kind, path, why)) << why;
+            for (const std::string& fifo : FifoOf(c.kind, path))
+                fifos.push_back(fifo);
+        }
+        const bool link = IsLink(startup);
+        const std::string trackBefore = NodeState(track);
+        const std::string cardBefore = NodeState(startup) + NodeState(playlist);
+        const std::string behindBefore = NodeState(startup + ".fifo") + NodeState(playlist + ".fifo");
+        WriteBytes(job.compiledFile, "compiled bytes");
+        job.tracks = wxArrayString(1, wxString::FromUTF8(track));
+        job.createPlaylist = false;
+
+        wxArrayString failed;
+        EXPECT_TRUE(ReturnsWithin(10, [&] { failed = ExportToCard(job); }, fifos));
+
+        std::vector<wxString> expected{"media/odd.mp3"};
+        if (!link)
+            expected.insert(expected.begin(), "startup.zkv");
+        EXPECT_EQ(std::vector<wxString>(failed.begin(), failed.end()), expected);
+        EXPECT_EQ(NodeState(track), trackBefore);
+        EXPECT_EQ(NodeState(startup + ".fifo") + NodeState(playlist + ".fifo"), behindBefore);
+        if (link) {
+            EXPECT_EQ(ReadBytes(startup), "compiled bytes");
+            EXPECT_FALSE(wxFileName::Exists(playlist, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+        } else {
+            EXPECT_EQ(NodeState(startup) + NodeState(playlist), cardBefore);
+        }
+        for (const std::string& path : {track, startup, playlist})
+            RemoveOddFile(path);
+    }
+}
+
+namespace {
+
+std::vector<std::string> cardSteps;
+
+void NoteCardStep(filesafety::WriteStep step, filesafety::Handle, const std::string& name)
+{
+    if (step != filesafety::WriteStep::TemporaryCreated)
+        cardSteps.push_back((step == filesafety::WriteStep::Renamed ? "renamed " : "flushed ") + name);
+}
+
+} // namespace
+
+// Every card file is on the card, its folder flushed after it took its
+// name, before the export says it is written; a name as long as a file
+// name may be is no obstacle.
+TEST_F(CardExportTest, EachCardFileIsOnTheCardBeforeTheExportEnds)
+{
+    const wxString longName = wxString('t', 251) + ".mp3"; // 255 bytes
+    WriteBytes(sources + "/" + longName, "long");
+    job.tracks.Add(sources + "/t1.mp3");
+    job.tracks.Add(sources + "/" + longName);
+    filesafety::SetWriteWatcher(NoteCardStep);
+    cardSteps.clear();
+    EXPECT_TRUE(ExportToCard(job).empty());
+    filesafety::SetWriteWatcher(nullptr);
+    const std::string name = longName.utf8_string();
+    EXPECT_EQ(cardSteps, (std::vector<std::string>{"renamed startup.zkv", "flushed startup.zkv",
+                                                   "renamed t1.mp3", "flushed t1.mp3",
+                                                   "renamed " + name, "flushed " + name,
+                                                   "renamed playlist.pls", "flushed playlist.pls"}));
+    EXPECT_EQ(ReadBytes(card + "/media/" + longName), "long");
+    EXPECT_EQ(Tree(card), (std::vector<std::string>{"media/", "media/playlist.pls", "media/t1.mp3",
+                                                    "media/" + name, "startup.zkv"}));
 }
 
 // ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Folder derivation, target list entries and settings texts.
 #include "Folders.h"
+#include "OddFiles.h"
 #include "Settings.h"
 #include "TestFiles.h"
 
@@ -70,11 +71,15 @@ TEST_F(TargetFolder, ListsDescriptionFilesSortedIgnoringCase)
     Touch("notes.txt");
     Touch("M2255.vtd.bak");
     ASSERT_TRUE(wxMkdir(JoinPath(folder, "sub.vtd")));
+    // Names that hold no description, and a link to one that does.
+    std::string why;
+    for (OddKind kind : { OddKind::Fifo, OddKind::LinkToFifo, OddKind::Device, OddKind::Socket })
+        ASSERT_TRUE(MakeOddFile(kind, JoinPath(folder, wxString::Format("ZZ%d.vtd", int(kind))).utf8_string(),
+                                why)) << why;
+    ASSERT_EQ(symlink("M2200.vtd", JoinPath(folder, "linked.vtd").utf8_string().c_str()), 0);
     const wxArrayString names = ListTargetFiles(folder);
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], "b.VTD");
-    EXPECT_EQ(names[1], "M2200.vtd");
-    EXPECT_EQ(names[2], "m2258.vtd");
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
+              (std::vector<wxString>{ "b.VTD", "linked.vtd", "M2200.vtd", "m2258.vtd" }));
     EXPECT_TRUE(ListTargetFiles(JoinPath(folder, "missing")).empty());
 }
 

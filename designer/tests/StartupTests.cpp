@@ -6,6 +6,7 @@
 #include "DesignText.h"
 #include "FileMessages.h"
 #include "Folders.h"
+#include "OddFiles.h"
 #include "Script.h"
 #include "TextLines.h"
 
@@ -245,6 +246,27 @@ TEST_F(Startup, AFolderThatCannotBeMadeShowsNoBox)
     }
     env.Restore();
     theZDApp->SetUpFolders(exeFolder, dataFolder);
+}
+
+// A settings file that is a FIFO, a link to one or to a device, a folder or
+// a socket, and a FIFO among the target descriptions: the designer starts
+// at once with the one real target, as without settings, and closes at once;
+// the settings' name stays as it was.
+TEST_F(Startup, NamesThatHoldNoRegularFileAreNeitherWaitedOnNorReplaced)
+{
+    CopyShippedTarget();
+    const std::string targetFifo = JoinPath(targetFolder, "ZZ.vtd").utf8_string();
+    ASSERT_EQ(mkfifo(targetFifo.c_str(), 0600), 0);
+    ForEachOddFile(theZDApp->settings_path.utf8_string(), [&](const OddCase&) {
+        EXPECT_NO_DIALOG({
+            CreateFrame();
+            EXPECT_EQ(frame->target_model, "M2255");
+            EXPECT_EQ(frame->target_list.size(), 1u);
+            EXPECT_TRUE(frame->Close());
+            frame = nullptr;
+            Flush();
+        });
+    }, { targetFifo }, 30);
 }
 
 TEST_F(Startup, FoldersComeFromRecentOrDefaults)

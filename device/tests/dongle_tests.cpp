@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "OddFiles.h"
 #include "hidfunctions.h"
 #include "m2200constants.h"
 #include "m2200device.h"
@@ -158,15 +159,8 @@ TEST_F(DongleTest, HeaderCheckRefusesEveryUnusableFile) {
 // for ever (a FIFO without a writer) or read without end (a device): it is
 // refused at once, by the header check, the upload and the state file.
 TEST_F(DongleTest, WhatIsNoRegularFileIsRefusedAtOnce) {
-    const std::string fifo = (dir_ / "script.fifo").string();
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string link = (dir_ / "link.zkv").string();
-    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
-    std::filesystem::create_directory(dir_ / "folder.zkv");
     const std::string good = WriteFile("good.zkv", ZkvImage(24, 24));
-    const std::string kinds[] = {fifo, link, (dir_ / "folder.zkv").string(), "/dev/null", "/dev/zero"};
-    for (const std::string &path : kinds) {
-        SCOPED_TRACE(path);
+    const auto refused = [this](const std::string &path) {
         EXPECT_EQ(zkv_filesize(path.c_str()), 0u);
         int writes = m2200sim::writeCount();
         EXPECT_EQ(uploadscript(1, path.c_str()), 0);
@@ -177,10 +171,12 @@ TEST_F(DongleTest, WhatIsNoRegularFileIsRefusedAtOnce) {
         setenv("M2200_SIM", path.c_str(), 1);
         EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0);
         setenv("M2200_SIM", state_path_.c_str(), 1);
+    };
+    ForEachOddFile((dir_ / "odd.zkv").string(), [&](const OddCase &) { refused((dir_ / "odd.zkv").string()); });
+    for (const char *device : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(device);
+        EXPECT_TRUE(ReturnsWithin(10, [&] { refused(device); }));
     }
-    struct stat st {};
-    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     // A regular file reached through a link is still read.
     ASSERT_EQ(symlink(good.c_str(), (dir_ / "good-link.zkv").c_str()), 0);
     EXPECT_EQ(zkv_filesize((dir_ / "good-link.zkv").c_str()), 24u);

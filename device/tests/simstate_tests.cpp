@@ -7,6 +7,8 @@
 #include <functional>
 #include <sstream>
 
+#include "FileSafety.h"
+#include "OddFiles.h"
 #include "hidfunctions.h"
 #include "m2200constants.h"
 #include "m2200device.h"
@@ -159,6 +161,81 @@ TEST_F(SimStateFileTest, ARefusedFileIsNoDongleAndIsNeverWritten) {
     setenv("M2200_SIM", (state_path_ + ".d").c_str(), 1);
     EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0) << "a folder";
     EXPECT_TRUE(fs::is_empty(state_path_ + ".d"));
+}
+
+// A state file name that holds a FIFO, a link to one or to a device, a
+// folder or a socket: no dongle, at once, and the name stays as it was.
+TEST_F(SimStateFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    const std::string path = (dir_ / "odd.ini").string();
+    setenv("M2200_SIM", path.c_str(), 1);
+    ForEachOddFile(path, [&](const OddCase &) {
+        EXPECT_EQ(hid_CollectDevices(M2200_VID, M2200_PID, nullptr, nullptr, 0), 0);
+        SimDongleState state;
+        std::string error;
+        EXPECT_FALSE(LoadSimState(path, state, error));
+        EXPECT_EQ(error, "it is not a plain file");
+        EXPECT_FALSE(StoreSimState(path, SimDongleState().Text(), error));
+        EXPECT_EQ(error, "it is not a plain file");
+        std::shared_ptr<SimStateFile> held = SimStateFile::Hold(path);
+        EXPECT_FALSE(held->Load(state, error));
+        EXPECT_FALSE(held->CanStore(error));
+    });
+    setenv("M2200_SIM", state_path_.c_str(), 1);
+}
+
+namespace {
+
+std::vector<std::string> state_steps;
+
+void note_state_step(filesafety::WriteStep step, filesafety::Handle folder, const std::string &name) {
+    struct stat st {};
+    fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+    char rights[8];
+    snprintf(rights, sizeof rights, "%04o", unsigned(st.st_mode & 07777));
+    const char *what = step == filesafety::WriteStep::TemporaryCreated ? "temporary "
+                       : step == filesafety::WriteStep::Renamed        ? "renamed "
+                                                                       : "folder flushed ";
+    state_steps.push_back(what + std::string(rights));
+}
+
+}  // namespace
+
+// The new state is its owner's only until it has taken the state file's
+// place with the state file's rights (a new one's under the umask), and a
+// change is stored once the folder is on the disk.
+TEST_F(SimStateFileTest, ANewStateIsPrivateWhileWrittenAndStoredOnTheDisk) {
+    const struct {
+        unsigned before;  // 0: no state file yet
+        mode_t umask;
+        const char *after;
+    } cases[] = {{0600, 022, "0600"}, {0640, 022, "0640"}, {0644, 077, "0644"},
+                 {0, 022, "0644"}, {0, 077, "0600"}};
+    filesafety::SetWriteWatcher(note_state_step);
+    const mode_t umask_before = umask(022);
+    SimDongleState linked;
+    linked.links[0] = 12;
+    for (bool held : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(held ? "held " : "") + std::to_string(c.before) + " " +
+                         std::to_string(c.umask));
+            fs::remove(state_path_);
+            if (c.before) {
+                WriteState({"serial=5"});
+                chmod(state_path_.c_str(), c.before);
+            }
+            umask(c.umask);
+            state_steps.clear();
+            std::string error;
+            EXPECT_TRUE(held ? SimStateFile::Hold(state_path_)->Store(linked.Text(), error)
+                             : StoreSimState(state_path_, linked.Text(), error))
+                << error;
+            EXPECT_EQ(state_steps, (std::vector<std::string>{"temporary 0600", std::string("renamed ") + c.after,
+                                                             std::string("folder flushed ") + c.after}));
+            EXPECT_EQ(ReadState()["links"], "12,0,0,0,0,0");
+        }
+    }
+    umask(umask_before);
+    filesafety::SetWriteWatcher(nullptr);
 }
 
 TEST_F(SimStateFileTest, AChangeThatCannotBeStoredFailsItsExchangeAndIsUndone) {

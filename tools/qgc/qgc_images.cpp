@@ -1,19 +1,20 @@
 #include "qgc_images.h"
 
+#include "FileSafety.h"
+
 #include <qoi.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 bool qgc_png_to_qoi(const std::string& path, std::vector<unsigned char>* qoi, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::string bytes;
+    int readError = 0;
+    if (!filesafety::ReadRegular(path, bytes, readError)) {
         *error = "cannot read the image file " + path;
         return false;
     }

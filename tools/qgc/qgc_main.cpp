@@ -4,6 +4,7 @@
 //
 // The optional dependency file lists the source and its images for the build,
 // as a rule for DEPTARGET (the output when not given).
+#include "FileSafety.h"
 #include "qgc_document.h"
 #include "qgc_images.h"
 #include "qgc_parse.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,12 +68,13 @@ int main(int argc, char** argv)
     if (output.empty() || source.empty())
         return usage();
 
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read: a FIFO or a device is never waited on.
+    std::string text;
+    int readError = 0;
+    if (!filesafety::ReadRegular(source, text, readError)) {
         std::fprintf(stderr, "qgc: cannot open %s\n", source.c_str());
         return 1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     QgcDocument doc;
     std::vector<std::string> errors;

@@ -2,12 +2,11 @@
 // and exits with 1 when there was any.
 //
 //   qgcheck DOCUMENT...
+#include "FileSafety.h"
 #include "qgcheck.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -17,14 +16,15 @@ int main(int argc, char** argv)
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
+        // Only a regular file is read: a FIFO or a device is never waited on.
+        std::string doc;
+        int readError = 0;
+        if (!filesafety::ReadRegular(argv[i], doc, readError)) {
             std::fprintf(stderr, "qgcheck: cannot open %s\n", argv[i]);
             status = 1;
             continue;
         }
-        std::vector<unsigned char> doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        QgcCheck result = qgc_check(doc.data(), doc.size());
+        QgcCheck result = qgc_check(reinterpret_cast<const unsigned char*>(doc.data()), doc.size());
         if (!result.ok()) {
             std::fprintf(stderr, "%s: %s\n", argv[i], result.message.c_str());
             status = 1;

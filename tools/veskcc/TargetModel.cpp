@@ -1,5 +1,6 @@
 #include "TargetModel.h"
 
+#include "FileSafety.h"
 #include "IniFile.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -10,8 +11,7 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -162,12 +162,14 @@ bool ReadTargetModel(const std::string& path, TargetModel& target, std::string& 
     target = TargetModel();
     const wxString widePath = wxString::FromUTF8(path);
     target.model = wxFileName(widePath).GetName().utf8_string();
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed) ||
-        !std::ifstream(path, std::ios::binary).good()) {
+    // Only a regular file is read: a FIFO or a device is never waited on.
+    int readError = 0;
+    FILE* readable = filesafety::OpenRegularStream(path, readError);
+    if (!readable) {
         error = "the target description cannot be read";
         return false;
     }
+    std::fclose(readable);
     const IniFile file(widePath);
     return ReadEvents(file, target, error) && ReadFunctions(file, target, error);
 }

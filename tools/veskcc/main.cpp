@@ -6,15 +6,13 @@
 // 2 a fatal error (command line, unreadable files, target, output).
 #include "CommandLine.h"
 #include "Compiler.h"
+#include "FileSafety.h"
 #include "OutputFile.h"
 #include "TargetModel.h"
 #include "VeskccDiagnostics.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -33,20 +31,6 @@ std::string ExecutableFolder(const char* argv0)
     if (failed)
         exe = std::filesystem::absolute(argv0, failed);
     return exe.parent_path().string();
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return !in.bad();
 }
 
 } // namespace
@@ -77,8 +61,10 @@ int main(int argc, char** argv)
     if (!ReadTargetModel(targetPath, target, error))
         return Fatal(targetPath, DIAG_TARGET, error);
 
+    // Only a regular file is read: a FIFO or a device is never waited on.
     std::string source;
-    if (!ReadWholeFile(line.script, source))
+    int readError = 0;
+    if (!filesafety::ReadRegular(line.script, source, readError))
         return Fatal(line.script, DIAG_SCRIPT_UNREADABLE, "the script cannot be read");
 
     CompileOptions options;

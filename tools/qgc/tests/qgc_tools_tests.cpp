@@ -2,6 +2,8 @@
 // the output and the dependency file.
 #include <qgcheck.h>
 
+#include "OddFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -130,6 +132,27 @@ TEST_F(Tools, CommandLineMistakes)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.errors.find("cannot open"), std::string::npos) << r.errors;
     EXPECT_EQ(run("qgcheck", {}).status, 2);
+}
+
+// A help source, an image or a document that is a FIFO, a link to one or
+// to a device, a folder or a socket: said at once, and left as it is.
+TEST_F(Tools, NamesThatHoldNoRegularFileAreRefusedAtOnce)
+{
+    const std::string out = (dir_ / "out.qg").string();
+    const std::string odd = (dir_ / "odd").string();
+    write_file(dir_ / "doc.qgs", "image 1 0 odd\ntopic 1 T\n");
+    ForEachOddFile(odd, [&](const OddCase&) {
+        const Outcome source = run("qgc", {"-o", out, odd});
+        EXPECT_EQ(source.status, 1);
+        EXPECT_NE(source.errors.find("cannot open"), std::string::npos) << source.errors;
+        const Outcome image = run("qgc", {"-o", out, (dir_ / "doc.qgs").string()});
+        EXPECT_EQ(image.status, 1);
+        EXPECT_NE(image.errors.find("cannot read the image file"), std::string::npos) << image.errors;
+        const Outcome check = run("qgcheck", {odd});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.errors.find("cannot open"), std::string::npos) << check.errors;
+        EXPECT_FALSE(fs::exists(out));
+    });
 }
 
 TEST_F(Tools, CheckerNamesEachBadDocument)

@@ -2,6 +2,8 @@
 // its diagnostics, for the tests.
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,14 +51,6 @@ std::string InPress(const std::string& statements);
 // The script with its line numbers, for the message of a failed test.
 std::string ShowScript(const std::string& script);
 
-// A fresh folder under the temporary folder, removed with its content.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -3,6 +3,7 @@
 // bytes for the same program. What each form of script compiles to, fault by
 // fault, is told by the script files (veskcc_script_tests.cpp).
 #include "CompilerOptions.h"
+#include "OddFiles.h"
 #include "TextLines.h"
 #include "Utf8Cases.h"
 #include "m2200device.h"
@@ -174,6 +175,62 @@ TEST_F(VeskccRunTest, FatalErrorsNameTheirFileAtLineZero)
     // The fault names the function whose kinds are missing.
     const VeskccRun run = RunVeskcc({ "-Tunknownfunc.vtd", "good.vsk" }, folder.path);
     EXPECT_NE(run.err.find("'wait' has no line in the [SysFunc] section"), std::string::npos) << run.err;
+}
+
+// A script, a target description or an output path that holds a FIFO, a
+// link to one or to a device, a folder or a socket: a fatal error at once,
+// and the name stays as it was. A link at the output path is replaced
+// instead, as any link there is (below).
+TEST_F(VeskccRunTest, NamesThatHoldNoRegularFileAreNeitherWaitedOnNorReplaced)
+{
+    WriteFileBytes(folder.File("good.vsk"), "event boot() {\n}\n");
+    const struct {
+        const char* role;
+        std::vector<std::string> args;
+        int number;
+    } uses[] = {
+        { "script", { "-tM2255", "odd" }, 2 },
+        { "target", { "-Todd", "good.vsk" }, 3 },
+        { "output", { "-tM2255", "-oodd", "good.vsk" }, 4 },
+    };
+    ForEachOddFile(folder.File("odd"), [&](const OddCase& c) {
+        const bool link = std::filesystem::is_symlink(folder.File("odd"));
+        for (const auto& use : uses) {
+            if (link && use.number == 4)
+                continue;
+            SCOPED_TRACE(use.role);
+            const VeskccRun run = RunVeskcc(use.args, folder.path);
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_EQ(ReadDiagnostics(run.err), (Expected{ { 0, use.number } })) << run.err;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}),
+                  c.kind == OddKind::LinkToFifo ? 3 : 2)
+            << "nothing is left beside the script";
+    }, {}, 30);
+}
+
+// A link at the output path, which may have been planted in a shared
+// temporary folder, is replaced by the compiled file; what it leads to, a
+// FIFO or another file, stays untouched.
+TEST_F(VeskccRunTest, ALinkAtTheOutputPathIsReplacedNotWrittenThrough)
+{
+    WriteFileBytes(folder.File("good.vsk"), "event boot() {\n}\n");
+    WriteFileBytes(folder.File("elsewhere"), "keep");
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    for (const char* behind : { "elsewhere", "fifo", "missing" }) {
+        SCOPED_TRACE(behind);
+        std::filesystem::remove(folder.File("out.zkv"));
+        std::filesystem::create_symlink(folder.File(behind), folder.File("out.zkv"));
+        VeskccRun run;
+        EXPECT_TRUE(ReturnsWithin(30, [&] { run = RunVeskcc({ "-tM2255", "-oout.zkv", "good.vsk" }, folder.path); },
+                                  { folder.File("fifo") }));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.File("out.zkv"))));
+        EXPECT_GT(zkv_filesize(folder.File("out.zkv").c_str()), 16u);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.File("elsewhere")), "keep");
+    EXPECT_EQ(std::filesystem::status(folder.File("fifo")).type(), std::filesystem::file_type::fifo);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 
 TEST_F(VeskccRunTest, CommandLineForms)
