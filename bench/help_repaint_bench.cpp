@@ -7,9 +7,9 @@
 // The goal: no page more than 3 times the running-text page.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" help_repaint_bench
+#include "BenchHelp.h"
 #include "BenchTools.h"
 
-#include <qgc_parse.h>
 #include <qgview.h>
 
 #include <wx/app.h>
@@ -95,24 +95,10 @@ std::string OneTable()
     return source;
 }
 
-std::vector<unsigned char> Compile(const std::string& source)
-{
-    QgcDocument doc;
-    std::vector<std::string> errors;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!qgc_parse(source, &doc, &errors) || !qgc_write(doc, &bytes, &error)) {
-        std::fprintf(stderr, "cannot compile the generated page: %s\n",
-                     errors.empty() ? error.c_str() : errors.front().c_str());
-        return {};
-    }
-    return bytes;
-}
-
 // One page shown in a view of 800 x 600, repainted on a bitmap of that size.
 class Page {
 public:
-    explicit Page(const std::string& source) : document(Compile(source))
+    explicit Page(const std::string& source) : document(CompileHelp(source))
     {
         frame = new wxFrame(nullptr, wxID_ANY, "help", wxDefaultPosition, wxSize(800, 600));
         view = new wxQuickGuide(frame, document.data());
