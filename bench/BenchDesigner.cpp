@@ -3,10 +3,13 @@
 #include "BenchTools.h"
 
 #include "ZDApp.h"
+#include "ToolInfo.h"
 
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/init.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -86,6 +89,14 @@ void Load(ZDFrame* frame, const wxString& design)
     frame->ResetUndo();
     frame->UpdateVirtualSize();
     WaitForPaint(frame);
+}
+
+const ToolInfo* TargetTool(ZDFrame* frame, const wxString& category, const wxString& key)
+{
+    const ToolInfo* tool = FindTool(frame->Tools, ToolId(category, key));
+    if (!tool)
+        std::fprintf(stderr, "the M2255 target is missing\n");
+    return tool;
 }
 
 void DropTool(ZDFrame* frame, const ToolInfo* tool, const wxPoint& sheet)

@@ -22,5 +22,9 @@ void WaitForPaint(ZDFrame* frame);
 // does, and waits for its paint.
 void Load(ZDFrame* frame, const wxString& design);
 
+// A tool of the M2255 target that the main window loaded; null, after
+// saying so on the error output, when the target has none.
+const ToolInfo* TargetTool(ZDFrame* frame, const wxString& category, const wxString& key);
+
 // A tool out of its palette, released with its picture's corner at `sheet`.
 void DropTool(ZDFrame* frame, const ToolInfo* tool, const wxPoint& sheet);

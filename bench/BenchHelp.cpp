@@ -1,6 +1,11 @@
 #include "BenchHelp.h"
 
 #include <qgc_parse.h>
+#include <qgview.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
 
 #include <cstdio>
 
@@ -16,4 +21,29 @@ std::vector<unsigned char> CompileHelp(const std::string& source)
         return {};
     }
     return bytes;
+}
+
+bool StartToolkit(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return false;
+    }
+    return true;
+}
+
+void EndToolkit()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+HelpWindow OpenHelpView(const std::vector<unsigned char>& document)
+{
+    HelpWindow window;
+    window.frame = new wxFrame(nullptr, wxID_ANY, "help", wxDefaultPosition, wxSize(800, 600));
+    window.view = new wxQuickGuide(window.frame, document.data());
+    window.view->SetSize(0, 0, 800, 600);
+    return window;
 }

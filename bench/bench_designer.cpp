@@ -315,11 +315,9 @@ int RunCommands(ZDFrame* frame, int runs)
 {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
-    if (!beep) {
-        std::fprintf(stderr, "the M2255 target is missing\n");
+    const ToolInfo* beep = TargetTool(frame, "action", "beep");
+    if (!beep)
         return 1;
-    }
     // The same commands on a design four times as large: what they cost
     // should grow with what they change, which is the same at both sizes.
     CommandTimes small, large;

@@ -233,11 +233,9 @@ int TimeDrops(int argc, char** argv, int runs)
     }
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
-    if (!beep) {
-        std::fprintf(stderr, "the M2255 target is missing\n");
+    const ToolInfo* beep = TargetTool(frame, "action", "beep");
+    if (!beep)
         return 1;
-    }
     DropTimes sizes[2];
     sizes[0].events = 5000;
     sizes[1].events = 20000;

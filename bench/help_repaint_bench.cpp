@@ -12,11 +12,8 @@
 
 #include <qgview.h>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <cstdio>
 #include <random>
@@ -100,9 +97,9 @@ class Page {
 public:
     explicit Page(const std::string& source) : document(CompileHelp(source))
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "help", wxDefaultPosition, wxSize(800, 600));
-        view = new wxQuickGuide(frame, document.data());
-        view->SetSize(0, 0, 800, 600);
+        const HelpWindow window = OpenHelpView(document);
+        frame = window.frame;
+        view = window.view;
         bitmap.Create(800, 600, 24);
         const BenchClock::time_point start = BenchClock::now();
         Paint();
@@ -121,13 +118,7 @@ public:
     {
         view->ScrollTo(int(at * (view->GetScrollRange() - view->GetPageSize())), true);
         Paint();
-        std::vector<double> times;
-        for (int i = 0; i < 25; ++i) {
-            const BenchClock::time_point start = BenchClock::now();
-            Paint();
-            times.push_back(SecondsSince(start) * 1000);
-        }
-        return Median(times);
+        return MedianMs(25, [this] { Paint(); });
     }
 
     size_t Bytes() const { return document.size(); }
@@ -144,11 +135,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    if (!StartToolkit(argc, argv))
         return 1;
-    }
     {
         Page text(RunningText());
         Page every4k(TableEvery4K());
@@ -172,7 +160,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    EndToolkit();
     return 0;
 }

@@ -13,9 +13,7 @@
 #include <qgsearchwalk.h>
 #include <qgview.h>
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <string>
@@ -43,43 +41,28 @@ std::string Document()
     return source;
 }
 
-template <class Work> double MedianMs(Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < 25; ++i) {
-        const BenchClock::time_point start = BenchClock::now();
-        work();
-        times.push_back(SecondsSince(start) * 1e3);
-    }
-    return Median(times);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    if (!StartToolkit(argc, argv))
         return 1;
-    }
     {
         const std::vector<unsigned char> document = CompileHelp(Document());
         if (document.empty())
             return 1;
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "help", wxDefaultPosition, wxSize(800, 600));
-        auto* view = new wxQuickGuide(frame, document.data());
-        view->SetSize(0, 0, 800, 600);
+        const HelpWindow window = OpenHelpView(document);
+        wxQuickGuide* view = window.view;
         const int last = view->GetTopicCount() - 1;
         view->SetTopic(view->TopicIdAt(last), -1);
 
         int hits = 0;
-        const double search = MedianMs([&] { hits = view->Search(WORD, true, false); });
+        const double search = MedianMs(25, [&] { hits = view->Search(WORD, true, false); });
         int picked = -1, repeated = -1;
-        const double walk = MedianMs([&] {
+        const double walk = MedianMs(25, [&] {
             picked = qgPickSearchTopic(view->TopicsWithSearchHits(), last, false);
         });
-        const double walkRepeated = MedianMs([&] {
+        const double walkRepeated = MedianMs(25, [&] {
             repeated = qgPickSearchTopic(view->TopicsWithSearchHits(), last, true);
         });
 
@@ -90,9 +73,8 @@ int main(int argc, char** argv)
                     walk, walk / search, picked);
         std::printf("  %-44s %10.3f ms %7.3fx   (shows topic %d)\n", "walk of the search repeated", walkRepeated,
                     walkRepeated / search, repeated);
-        delete frame;
+        delete window.frame;
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    EndToolkit();
     return 0;
 }
