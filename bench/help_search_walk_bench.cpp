@@ -1,10 +1,11 @@
 // The help window's search walk, from the hits of a search to the topic it
 // shows, beside its floor: the search itself. A generated document of 1,000
-// topics, every tenth without the word searched for and the others holding
-// it eight times (7,200 hits), shown in a help view of 800 x 600; the walk
-// starts from the last topic, which has no hits, so that it goes round the
-// whole document. Times are medians of 25 runs; the goal: the walk within
-// the search's time.
+// topics of which the 100 before the last hold the word searched for, 80
+// times each (8,000 hits), shown in a help view of 800 x 600. The walk
+// starts from the last topic, which has none, and goes round past the 899
+// topics without hits to the first with hits, for a new search as for a
+// repeated one. Times are medians of 25 runs; the goal: the walk within the
+// search's time.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" help_search_walk_bench
 #include "BenchHelp.h"
@@ -22,20 +23,24 @@
 namespace {
 
 const int TOPICS = 1000;
+const int WITH_HITS = 100; // the topics before the last, which hold the word
 const char* const WORD = "dongle";
 
 std::string Document()
 {
     std::string source;
     for (int t = 1; t <= TOPICS; ++t) {
-        const bool hits = t % 10 != 0;
+        const bool hits = t >= TOPICS - WITH_HITS && t < TOPICS;
         source += "topic " + std::to_string(t) + "\nhead Topic " + std::to_string(t) + "\n";
-        for (int p = 0; p < 4; ++p) {
-            source += "text The settings of page " + std::to_string(p) + " say how the ";
-            source += hits ? WORD : "device";
-            source += " links its wireless buttons, and which script the ";
-            source += hits ? WORD : "receiver";
-            source += " runs when a button is pressed.\n";
+        for (int p = 0; p < 10; ++p) {
+            source += "text Page " + std::to_string(p) + " says how the ";
+            for (int k = 0; k < 4; ++k) {
+                source += hits ? WORD : "device";
+                source += " links its buttons and which script the ";
+                source += hits ? WORD : "receiver";
+                source += " runs. ";
+            }
+            source += "\n";
         }
     }
     return source;
@@ -54,7 +59,6 @@ int main(int argc, char** argv)
         const HelpWindow window = OpenHelpView(document);
         wxQuickGuide* view = window.view;
         const int last = view->GetTopicCount() - 1;
-        view->SetTopic(view->TopicIdAt(last), -1);
 
         int hits = 0;
         const double search = MedianMs(25, [&] { hits = view->Search(WORD, true, false); });
@@ -68,11 +72,11 @@ int main(int argc, char** argv)
 
         std::printf("help search walk over %d topics, %d hits (median of 25; goal: within the search's time)\n",
                     view->GetTopicCount(), hits);
-        std::printf("  %-44s %10.3f ms\n", "the search (floor)", search);
-        std::printf("  %-44s %10.3f ms %7.3fx   (shows topic %d)\n", "walk of a new search from a topic without hits",
-                    walk, walk / search, picked);
-        std::printf("  %-44s %10.3f ms %7.3fx   (shows topic %d)\n", "walk of the search repeated", walkRepeated,
-                    walkRepeated / search, repeated);
+        std::printf("  %-52s %9.3f ms\n", "the search (floor)", search);
+        std::printf("  %-52s %9.3f ms %7.3fx   (shows topic index %d)\n",
+                    "walk of a new search", walk, walk / search, picked);
+        std::printf("  %-52s %9.3f ms %7.3fx   (shows topic index %d)\n", "walk of the search repeated",
+                    walkRepeated, walkRepeated / search, repeated);
         delete window.frame;
     }
     EndToolkit();
