@@ -14,6 +14,18 @@ double SecondsSince(BenchClock::time_point start);
 // The median of the values (the mean of the middle two for an even count).
 double Median(std::vector<double> values);
 
+// The median time of `runs` runs of `work`, in milliseconds.
+template <class Work> double MedianMs(int runs, Work&& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const BenchClock::time_point start = BenchClock::now();
+        work();
+        times.push_back(SecondsSince(start) * 1e3);
+    }
+    return Median(times);
+}
+
 // The folder holding the running program.
 std::string ProgramFolder();
 

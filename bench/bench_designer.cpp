@@ -28,10 +28,10 @@
 // value changed before each snapshot and once with a value pushed to every
 // play block, and the memory its snapshots hold is printed beside that of
 // the same texts as wide characters.
+#include "BenchDesigner.h"
 #include "BenchDesigns.h"
 #include "BenchTools.h"
 
-#include "ZDApp.h"
 #include "ZDFrame.h"
 
 #include "Script.h"
@@ -40,10 +40,8 @@
 
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <cstdio>
@@ -84,12 +82,6 @@ int CountBlocks(const wxString& design)
     return int(design.Freq('\n'));
 }
 
-bool WriteText(const wxString& path, const wxString& text)
-{
-    wxFFile file(path, "wb");
-    return file.IsOpened() && file.Write(text, wxConvUTF8) && file.Close();
-}
-
 // The design as a script file that the designer opens again (the script
 // above its design block is that of an empty worksheet: opening reads only
 // the design).
@@ -99,46 +91,7 @@ bool WriteScriptFile(const wxString& path, const wxString& design)
     return WriteScript(path, "M2255", root, ToolInfo(), design, wxString());
 }
 
-// The settings of a designer that reopens `script`.
-bool WriteSettings(const wxString& folder, const wxString& script)
-{
-    return WriteText(folder + "/VeskBlocks.ini", "[Settings]\nTargetModel=M2255\n[Recent]\nactive=" + script + "\n");
-}
-
 // --- The designer in this process ---------------------------------------
-
-// Handles events until the worksheet has painted once more.
-void WaitForPaint(ZDFrame* frame)
-{
-    bool painted = false;
-    auto mark = [&painted](wxPaintEvent& event) {
-        painted = true;
-        event.Skip();
-    };
-    frame->m_worksheet->Bind(wxEVT_PAINT, mark);
-    frame->m_worksheet->Refresh(false);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    const BenchClock::time_point start = BenchClock::now();
-    while (!painted && SecondsSince(start) < 60) {
-        if (loop)
-            loop->Dispatch();
-        else
-            frame->m_worksheet->Update();
-    }
-    frame->m_worksheet->Unbind(wxEVT_PAINT, mark);
-}
-
-ZDFrame* StartDesigner(int argc, char** argv, const wxString& userFolder)
-{
-    auto* app = new ZDApp;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(argc, argv))
-        return nullptr;
-    app->SetUpFolders(wxString::FromUTF8(ProgramFolder()), userFolder);
-    auto* frame = new ZDFrame(nullptr);
-    frame->Show();
-    return frame;
-}
 
 // Child: starts as the designer does and says when the worksheet painted,
 // with its peak memory and whether the worksheet holds blocks.
@@ -209,49 +162,6 @@ template <class F> double Time(F&& work)
     return SecondsSince(start);
 }
 
-wxWindow* PaletteControl(ZDFrame* frame, const ToolInfo* tool)
-{
-    for (wxScrolledWindow* palette : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
-                                      frame->m_paletteCompute}) {
-        if (wxWindow* control = palette->FindWindow(tool->id))
-            return control;
-    }
-    return nullptr;
-}
-
-wxPoint SheetToFrame(ZDFrame* frame, const wxPoint& sheet)
-{
-    const wxPoint onSheet = frame->m_worksheet->CalcScrolledPosition(sheet);
-    return frame->ScreenToClient(frame->m_worksheet->ClientToScreen(onSheet));
-}
-
-wxMouseEvent FrameMouse(ZDFrame* frame, wxEventType type, const wxPoint& at, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(frame);
-    event.SetPosition(at);
-    event.SetLeftDown(leftDown);
-    return event;
-}
-
-// A tool out of its palette, released with its picture's corner at `sheet`.
-void DropTool(ZDFrame* frame, const ToolInfo* tool, const wxPoint& sheet)
-{
-    wxWindow* control = PaletteControl(frame, tool);
-    if (!control)
-        return;
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetEventObject(control);
-    down.SetPosition(wxPoint(20, 10));
-    down.SetLeftDown(true);
-    frame->OnToolMouseEvent(down);
-    const wxPoint target = SheetToFrame(frame, sheet + wxPoint(20, 10));
-    wxMouseEvent motion = FrameMouse(frame, wxEVT_MOTION, target, true);
-    frame->OnFrameMouseEvent(motion);
-    wxMouseEvent up = FrameMouse(frame, wxEVT_LEFT_UP, target, false);
-    frame->OnFrameMouseEvent(up);
-}
-
 // A left press on a block's caption.
 void Click(ZDFrame* frame, const Block* block)
 {
@@ -268,14 +178,6 @@ std::vector<Block*> Children(const Block* block)
     for (Block* b = block->m_children ? block->m_children->m_next : nullptr; b; b = b->m_next)
         chain.push_back(b);
     return chain;
-}
-
-void Load(ZDFrame* frame, const wxString& design)
-{
-    frame->UnSerializeAll(design, true);
-    frame->ResetUndo();
-    frame->UpdateVirtualSize();
-    WaitForPaint(frame);
 }
 
 // The medians of the commands on one design size.
@@ -413,11 +315,9 @@ int RunCommands(ZDFrame* frame, int runs)
 {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const ToolInfo* beep = FindTool(frame->Tools, ToolId("action", "beep"));
-    if (!beep) {
-        std::fprintf(stderr, "the M2255 target is missing\n");
+    const ToolInfo* beep = TargetTool(frame, "action", "beep");
+    if (!beep)
         return 1;
-    }
     // The same commands on a design four times as large: what they cost
     // should grow with what they change, which is the same at both sizes.
     CommandTimes small, large;

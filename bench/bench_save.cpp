@@ -131,6 +131,7 @@ struct Timing {
 
     double Save() const { return Median(saves); }
     double Fastest() const { return *std::min_element(saves.begin(), saves.end()); }
+    double Slowest() const { return *std::max_element(saves.begin(), saves.end()); }
     double Floor() const { return Median(floors); }
 };
 
@@ -241,12 +242,28 @@ int main(int argc, char** argv)
         }
     }
 
-    PrintHeader("Large designs (goal: up to 10,000 blocks in under 1 s, growing linearly)");
-    for (int blocks : { 1000, 10000, 100000 }) {
-        Design d;
-        target.BuildWide(d, blocks, blocks);
-        if (Run(d, target, folder).Save() > 60)
-            break;
+    PrintHeader("Large designs (goal: 10,000 blocks in under 1 s; per block at most 1.2x that at 10,000)");
+    {
+        // In turns like the fields above, several saves each, so that a busy
+        // moment of the machine does not fall on one size alone.
+        const int sizes[] = { 10000, 50000, 100000 };
+        const int count = int(sizeof sizes / sizeof sizes[0]);
+        Design designs[count];
+        Timing timings[count];
+        for (int i = 0; i < count; ++i)
+            target.BuildWide(designs[i], sizes[i], sizes[i]);
+        for (int round = 0; round < 7; ++round)
+            for (int i = 0; i < count; ++i)
+                SaveOnce(designs[i], target, folder, timings[i]);
+        for (int i = 0; i < count; ++i) {
+            PrintRow(designs[i], timings[i]);
+            const double perBlock = timings[i].Save() / sizes[i];
+            const double smallest = timings[0].Save() / sizes[0];
+            std::printf("%18s per-block cost %.2fx that at %d blocks, median (%.2fx, fastest saves; "
+                        "min %.0f / max %.0f ms)\n", "", perBlock / smallest, sizes[0],
+                        (timings[i].Fastest() / sizes[i]) / (timings[0].Fastest() / sizes[0]),
+                        timings[i].Fastest() * 1e3, timings[i].Slowest() * 1e3);
+        }
     }
 
     std::remove((folder + "/bench.vsk").c_str());

@@ -7,16 +7,13 @@
 // The goal: no page more than 3 times the running-text page.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" help_repaint_bench
+#include "BenchHelp.h"
 #include "BenchTools.h"
 
-#include <qgc_parse.h>
 #include <qgview.h>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <cstdio>
 #include <random>
@@ -95,28 +92,14 @@ std::string OneTable()
     return source;
 }
 
-std::vector<unsigned char> Compile(const std::string& source)
-{
-    QgcDocument doc;
-    std::vector<std::string> errors;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!qgc_parse(source, &doc, &errors) || !qgc_write(doc, &bytes, &error)) {
-        std::fprintf(stderr, "cannot compile the generated page: %s\n",
-                     errors.empty() ? error.c_str() : errors.front().c_str());
-        return {};
-    }
-    return bytes;
-}
-
 // One page shown in a view of 800 x 600, repainted on a bitmap of that size.
 class Page {
 public:
-    explicit Page(const std::string& source) : document(Compile(source))
+    explicit Page(const std::string& source) : document(CompileHelp(source))
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "help", wxDefaultPosition, wxSize(800, 600));
-        view = new wxQuickGuide(frame, document.data());
-        view->SetSize(0, 0, 800, 600);
+        const HelpWindow window = OpenHelpView(document);
+        frame = window.frame;
+        view = window.view;
         bitmap.Create(800, 600, 24);
         const BenchClock::time_point start = BenchClock::now();
         Paint();
@@ -135,13 +118,7 @@ public:
     {
         view->ScrollTo(int(at * (view->GetScrollRange() - view->GetPageSize())), true);
         Paint();
-        std::vector<double> times;
-        for (int i = 0; i < 25; ++i) {
-            const BenchClock::time_point start = BenchClock::now();
-            Paint();
-            times.push_back(SecondsSince(start) * 1000);
-        }
-        return Median(times);
+        return MedianMs(25, [this] { Paint(); });
     }
 
     size_t Bytes() const { return document.size(); }
@@ -158,11 +135,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    if (!StartToolkit(argc, argv))
         return 1;
-    }
     {
         Page text(RunningText());
         Page every4k(TableEvery4K());
@@ -186,7 +160,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    EndToolkit();
     return 0;
 }

@@ -99,11 +99,6 @@ bool MayBeFieldKey(const wxString& key)
 
 } // namespace
 
-bool ScriptFindingsCache::Entry::operator==(const Entry& other) const
-{
-    return tool == other.tool && top == other.top && keyed == other.keyed && values == other.values;
-}
-
 const ScriptFindingsCache::ToolKind& ScriptFindingsCache::KindOf(const ToolInfo* tool)
 {
     const auto found = m_kinds.find(tool);
@@ -146,7 +141,7 @@ bool ScriptFindingsCache::NamesAField(const wxString& value) const
     return !value.empty() && m_names.count(FoldedName(value)) != 0;
 }
 
-void ScriptFindingsCache::CollectEntries(Block* first, bool top, std::vector<Entry>& entries)
+template <class Visit> bool ScriptFindingsCache::WalkKey(Block* first, bool top, Visit& visit)
 {
     for (Block* b = first; b; b = b->m_next) {
         if (b->m_tool) {
@@ -159,12 +154,40 @@ void ScriptFindingsCache::CollectEntries(Block* first, bool top, std::vector<Ent
                     }
                 }
             }
-            if (top || keyed)
-                entries.push_back(Entry{ b, b->m_tool, top, keyed, keyed ? b->m_params : wxArrayString() });
+            if ((top || keyed) && !visit(b, top, keyed))
+                return false;
         }
-        if (b->m_children)
-            CollectEntries(b->m_children->m_next, false, entries);
+        if (b->m_children && !WalkKey(b->m_children->m_next, false, visit))
+            return false;
     }
+    return true;
+}
+
+void ScriptFindingsCache::CollectEntries(Block* root, std::vector<Entry>& entries)
+{
+    auto add = [&entries](Block* b, bool top, bool keyed) {
+        entries.push_back(Entry{ b, b->m_tool, top, keyed, keyed ? b->m_params : wxArrayString() });
+        return true;
+    };
+    WalkKey(root->m_next, true, add);
+}
+
+bool ScriptFindingsCache::KeepsKey(Block* root)
+{
+    // Compared in place, so that an unchanged design, the common case,
+    // copies no values.
+    size_t i = 0;
+    auto same = [this, &i](Block* b, bool top, bool keyed) {
+        if (i == m_key.size())
+            return false;
+        Entry& kept = m_key[i++];
+        if (kept.tool != b->m_tool || kept.top != top || kept.keyed != keyed
+            || (keyed && kept.values != b->m_params))
+            return false;
+        kept.block = b;
+        return true;
+    };
+    return WalkKey(root->m_next, true, same) && i == m_key.size();
 }
 
 bool ScriptFindingsCache::FindOverKey(const std::vector<Entry>& key, const ToolInfo& tools,
@@ -217,19 +240,19 @@ ScriptFindings ScriptFindingsCache::Find(Block& root, const ToolInfo& tools)
     m_tools = &tools;
     m_names.clear();
     CollectNames(root.m_next);
-    std::vector<Entry> key;
-    CollectEntries(root.m_next, true, key);
 
     ScriptFindings findings;
-    if (m_valid && key == m_key) {
+    if (m_valid && KeepsKey(&root)) {
         for (const auto& mixed : m_mixed)
-            findings.mixedFields.push_back(ScriptFindings::MixedField{ key[mixed.first].block, mixed.second });
+            findings.mixedFields.push_back(ScriptFindings::MixedField{ m_key[mixed.first].block, mixed.second });
         for (size_t place : m_textOrder)
-            findings.textOrderConditions.push_back(key[place].block);
-        m_key.swap(key);
+            findings.textOrderConditions.push_back(m_key[place].block);
         return findings;
     }
 
+    std::vector<Entry> key;
+    key.reserve(m_key.size());
+    CollectEntries(&root, key);
     if (!FindOverKey(key, tools, findings))
         findings = FindScriptFindings(root, tools);
     std::unordered_map<const Block*, size_t> places;

@@ -61,7 +61,6 @@ private:
         bool top;
         bool keyed;           // a block whose values are part of the key
         wxArrayString values; // only for keyed blocks
-        bool operator==(const Entry& other) const;
     };
     // A tool's kind for the key: whether every block of it is keyed, and
     // which of its parameters may name store fields.
@@ -71,7 +70,13 @@ private:
     };
     const ToolKind& KindOf(const ToolInfo* tool);
     void CollectNames(const Block* first);
-    void CollectEntries(Block* first, bool top, std::vector<Entry>& entries);
+    // Calls `visit` (block, top, keyed) for each block of the key in its
+    // order, as long as `visit` returns true; false when it stopped.
+    template <class Visit> bool WalkKey(Block* first, bool top, Visit& visit);
+    void CollectEntries(Block* root, std::vector<Entry>& entries);
+    // Whether the design under `root` has the key kept from the last pass;
+    // the kept entries then stand for its blocks.
+    bool KeepsKey(Block* root);
     bool NamesAField(const wxString& value) const;
     // The findings of a pass over copies of the blocks of the key alone:
     // the blocks left out neither read nor type a store field, so the pass

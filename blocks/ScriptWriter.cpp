@@ -111,23 +111,68 @@ size_t CountBlocks(const Block* first)
     return n;
 }
 
-void AddDesignBlock(wxArrayString& lines, const wxString& model, const wxString& designtext)
+// Script lines on their way into the file: each line as UTF-8 bytes ended
+// by CR LF, gathered into pieces of about 64 KiB and written a piece at a
+// time, so that the script is never held as one text.
+class ScriptOutput {
+public:
+    explicit ScriptOutput(ReplacingFile& file) : file_(file) { buffer_.reserve(PIECE + 4096); }
+
+    // False once anything failed (Error tells why).
+    bool Line(const wxString& line) { return Line(line.wx_str(), line.length()); }
+    bool Line(const wxChar* text, size_t length, const char* prefix = "")
+    {
+        if (error_ != 0)
+            return false;
+        buffer_ += prefix;
+        if (!AppendUtf8(text, length, buffer_)) {
+            // A character UTF-8 cannot hold (from a file read leniently,
+            // or typed): the old script stays as it is.
+            error_ = EILSEQ;
+            return false;
+        }
+        buffer_ += "\r\n";
+        return buffer_.size() < PIECE || Flush();
+    }
+
+    bool Flush()
+    {
+        if (error_ == 0 && !file_.Write(buffer_.data(), buffer_.size()))
+            error_ = file_.Error();
+        buffer_.clear();
+        return error_ == 0;
+    }
+
+    int Error() const { return error_; }
+
+private:
+    static const size_t PIECE = 65536;
+    ReplacingFile& file_;
+    std::string buffer_;
+    int error_ = 0;
+};
+
+bool WriteDesignBlock(ScriptOutput& out, const wxString& model, const wxString& designtext)
 {
-    lines.Add(wxString());
+    if (!out.Line(wxString()))
+        return false;
     for (const char* line : notice)
-        lines.Add(line);
-    lines.Add("//");
-    lines.Add("//-Begin [" + model + "]");
+        if (!out.Line(line))
+            return false;
+    if (!out.Line("//") || !out.Line("//-Begin [" + model + "]"))
+        return false;
+    // Each design line straight from the design text, behind its marker.
+    const wxChar* const text = designtext.wx_str();
     size_t start = 0;
     while (start < designtext.length()) {
         size_t end = designtext.find('\n', start);
         if (end == wxString::npos)
             end = designtext.length();
-        if (end > start)
-            lines.Add("//- " + designtext.Mid(start, end - start));
+        if (end > start && !out.Line(text + start, end - start, "//- "))
+            return false;
         start = end + 1;
     }
-    lines.Add("//-End");
+    return out.Line("//-End");
 }
 
 bool WriteWholeScript(const wxString& path, const wxString& model, Block& root, const ToolInfo& tools,
@@ -156,10 +201,10 @@ bool WriteWholeScript(const wxString& path, const wxString& model, Block& root, 
     }
 
     ResetVariables(root);
-    // Room for the whole script at once: a block takes at most two lines of
-    // code, a field at most two declarations.
+    // Room for the lines above the design block at once: a block takes at
+    // most two lines of code, a field at most two declarations.
     const size_t expectedLines = 2 * CountBlocks(root.m_next) + 2 * varnames.size()
-        + size_t(designtext.Freq('\n')) + size_t(description.Freq('\n') + description.Freq('\r')) + 64;
+        + size_t(description.Freq('\n') + description.Freq('\r')) + 64;
     // The field types as repeated passes would settle them, so that the
     // pass below is the final one.
     SettleVariableTypes(root, tools, expectedLines);
@@ -170,20 +215,15 @@ bool WriteWholeScript(const wxString& path, const wxString& model, Block& root, 
     while (!GeneratePass(lines, path, description, root, tools)) {
     }
     EndVariableLookups();
-    AddDesignBlock(lines, model, designtext);
 
-    wxString text;
+    ScriptOutput out(file);
     for (const wxString& line : lines)
-        text << line << "\r\n";
-    std::string bytes;
-    if (!EncodeUtf8(text, bytes)) {
-        // A character UTF-8 cannot hold (from a file read leniently, or
-        // typed): the old script stays as it is.
-        error = EILSEQ;
-        return false;
-    }
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-        error = file.Error();
+        if (!out.Line(line))
+            break;
+    if (!out.Error())
+        WriteDesignBlock(out, model, designtext);
+    if (!out.Flush() || !file.Commit()) {
+        error = out.Error() ? out.Error() : file.Error();
         return false;
     }
     return true;

@@ -17,14 +17,25 @@ bool EncodeUtf8(const wxString& text, std::string& bytes)
 {
     bytes.clear();
     bytes.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+    return AppendUtf8(text.wx_str(), text.length(), bytes);
+}
+
+bool AppendUtf8(const wxChar* text, size_t length, std::string& bytes)
+{
+    const size_t before = bytes.size();
+    for (size_t i = 0; i < length; ++i) {
+        const uint32_t code = uint32_t(text[i]);
+        if (code < 0x80) {
+            bytes += char(code);
+            continue;
+        }
         char character[4];
-        const int length = utf8_encode(uint32_t((*it).GetValue()), character);
-        if (length == 0) {
-            bytes.clear();
+        const int size = utf8_encode(code, character);
+        if (size == 0) {
+            bytes.resize(before);
             return false;
         }
-        bytes.append(character, size_t(length));
+        bytes.append(character, size_t(size));
     }
     return true;
 }

@@ -18,6 +18,9 @@ wxString DecodeUtf8OrLatin1(const char* data, size_t size);
 // holds a character UTF-8 cannot encode (a lone surrogate, or a code
 // beyond U+10FFFF).
 bool EncodeUtf8(const wxString& text, std::string& bytes);
+// Appends `length` characters as UTF-8 bytes; false, with `bytes` as they
+// were, when one of them is a character UTF-8 cannot encode.
+bool AppendUtf8(const wxChar* text, size_t length, std::string& bytes);
 
 // Wide text as bytes and back, for holding much text compactly in memory
 // (not for files): UTF-8 for every character it holds, and the same

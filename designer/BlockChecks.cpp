@@ -9,8 +9,9 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
-#include <set>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 const wxString WarnEmptyParameter = wxT("The parameter must not be empty");
@@ -157,14 +158,15 @@ int CheckScriptFindings(Block& root, const ToolInfo& tools, ScriptFindingsCache*
 int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* findings)
 {
     int count = 0;
-    std::set<wxString> signatures;
+    // Each top-level block's tool id and values, TAB before each value.
+    std::unordered_set<std::wstring> signatures;
     for (Block* block = root.m_next; block; block = block->m_next) {
         if (!block->m_tool)
             continue;
-        wxString signature = wxString::Format("%d", block->GetId());
+        std::wstring signature = std::to_wstring(block->GetId());
         for (const wxString& value : block->m_params)
-            signature << '\t' << value;
-        if (!signatures.insert(signature).second) {
+            signature.append(1, L'\t').append(value.wx_str(), value.length());
+        if (!signatures.insert(std::move(signature)).second) {
             block->SetWarning(WarnConflictingEvent);
             ++count;
         }

@@ -1,7 +1,6 @@
 #include "WorksheetLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -19,20 +18,6 @@ const Block* FirstChild(const Block* block)
 Block* FirstChild(Block* block)
 {
     return block->m_children ? block->m_children->m_next : nullptr;
-}
-
-// The inflated box of a top-level block and its centre.
-struct SeparationBox {
-    wxRect rect;
-    wxPoint centre;
-};
-
-SeparationBox BoxOf(const Block* block)
-{
-    int w = 0, h = 0;
-    block->GetExtent(&w, &h);
-    const wxRect r(block->m_x - 8, block->m_y - 8, w + 16, h + 16);
-    return {r, wxPoint((2 * r.x + r.width - 1) / 2, (2 * r.y + r.height - 1) / 2)};
 }
 
 } // namespace
@@ -185,38 +170,6 @@ int ParamIndexAt(const ParamLine& line, const wxPoint& point, wxRect* field)
         }
     }
     return -1;
-}
-
-bool SeparateTopLevel(Block& root)
-{
-    const double pi = std::acos(-1.0);
-    bool movedAny = false;
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (Block* a = root.m_next; a; a = a->m_next) {
-            const SeparationBox boxA = BoxOf(a);
-            for (Block* b = root.m_next; b; b = b->m_next) {
-                if (b == a)
-                    continue;
-                const SeparationBox boxB = BoxOf(b);
-                if (!boxA.rect.Intersects(boxB.rect))
-                    continue;
-                const double t = std::atan2(double(boxA.centre.y - boxB.centre.y),
-                                            double(boxA.centre.x - boxB.centre.x));
-                if (t >= -3 * pi / 4 && t < -pi / 4) {
-                    b->m_y = boxA.rect.y + boxA.rect.height + 15;
-                    moved = true;
-                } else if (t >= -pi / 4 && t < pi / 4) {
-                    b->m_x = boxA.rect.x + boxA.rect.width + 15;
-                    moved = true;
-                }
-                // Otherwise the pair is handled with the roles swapped.
-            }
-        }
-        movedAny = movedAny || moved;
-    }
-    return movedAny;
 }
 
 VirtualArea ComputeVirtualArea(const Block& root, const wxSize& clientSize)

@@ -1,7 +1,8 @@
 // Worksheet geometry: the numbers that place blocks, size them, lay out
-// their parameter fields, push overlapping top-level blocks apart and size
-// the scroll area. Plain functions over the block tree; they read only the
-// sizes of the face images, so they work (and are tested) without windows.
+// their parameter fields and size the scroll area (TopLevelSeparation.h
+// pushes overlapping top-level blocks apart). Plain functions over the
+// block tree; they read only the sizes of the face images, so they work
+// (and are tested) without windows.
 #pragma once
 
 #include "Block.h"
@@ -95,10 +96,6 @@ int WantedFaceWidth(const Block* block, const ParamLine& line);
 // top-left); -1 for none. `field` gets the box's left edge, top and height
 // (and its answering width).
 int ParamIndexAt(const ParamLine& line, const wxPoint& point, wxRect* field = nullptr);
-
-// Moves overlapping top-level blocks apart (right or down) until none
-// overlap; true when anything moved.
-bool SeparateTopLevel(Block& root);
 
 // What the worksheet's scroll area needs.
 struct VirtualArea {

@@ -7,6 +7,7 @@
 #include "BlockFaces.h"
 #include "Images.h"
 #include "ToolPictures.h"
+#include "TopLevelSeparation.h"
 #include "WorksheetLayout.h"
 
 #include <wx/dcclient.h>

@@ -47,10 +47,15 @@ const QG_TOPICHDR* qgdoc_topic_at(const void* doc, int index)
     const QG_HEADER* h = header(doc);
     if (!h || index < 0 || index >= h->ntopics)
         return nullptr;
-    const unsigned char* p = bytes(doc) + h->topics;
+    const QG_TOPICHDR* topic = reinterpret_cast<const QG_TOPICHDR*>(bytes(doc) + h->topics);
     for (int i = 0; i < index; ++i)
-        p += reinterpret_cast<const QG_TOPICHDR*>(p)->size;
-    return reinterpret_cast<const QG_TOPICHDR*>(p);
+        topic = qgdoc_next_topic(topic);
+    return topic;
+}
+
+const QG_TOPICHDR* qgdoc_next_topic(const QG_TOPICHDR* topic)
+{
+    return reinterpret_cast<const QG_TOPICHDR*>(reinterpret_cast<const unsigned char*>(topic) + topic->size);
 }
 
 const QG_TOPICHDR* qgdoc_find_topic(const void* doc, int32_t id)

@@ -169,6 +169,9 @@ struct QG_HISTORY {
 const void* qgdoc_verify(const void* doc);
 int qgdoc_topic_count(const void* doc);
 const QG_TOPICHDR* qgdoc_topic_at(const void* doc, int index);
+// The topic after `topic` in the topic table; the caller counts the topics
+// (qgdoc_topic_count), as there is nothing after the last one.
+const QG_TOPICHDR* qgdoc_next_topic(const QG_TOPICHDR* topic);
 const QG_TOPICHDR* qgdoc_find_topic(const void* doc, int32_t id);
 const char* qgdoc_topic_heading(const void* doc, int32_t id);
 bool qgdoc_paragraph_visible(const QG_PARAGRAPH* paragraph, uint32_t context);

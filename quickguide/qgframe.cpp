@@ -2,6 +2,7 @@
 
 #include "qgframe_images.h"
 #include "qgmenu.h"
+#include "qgsearchwalk.h"
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
@@ -300,17 +301,7 @@ void wxQuickGuideFrame::onSearch(wxCommandEvent&)
     const int count = qg_view->GetTopicCount();
     const int current = qg_view->GetTopicIndex();
     if (count > 0 && current >= 0) {
-        auto next = [count](int index) { return (index + 1) % count; };
-        int picked = current;
-        if (!repeated && !qg_view->HasSearchHitsAt(current))
-            picked = 0;
-        if (repeated)
-            picked = next(picked);
-        while (!qg_view->HasSearchHitsAt(picked)) {
-            picked = next(picked);
-            if (picked == current)
-                break;
-        }
+        const int picked = qgPickSearchTopic(qg_view->TopicsWithSearchHits(), current, repeated);
         if (picked != current)
             qg_view->SetTopic(qg_view->TopicIdAt(picked), -1);
     }

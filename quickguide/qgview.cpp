@@ -3,6 +3,8 @@
 // scrolling in qgview_input.cpp.
 #include "qgview.h"
 
+#include "qgsearchwalk.h"
+
 #include <wx/scrolbar.h>
 
 namespace {
@@ -328,6 +330,11 @@ bool wxQuickGuide::HasSearchHitsAt(int index) const
             return true;
     }
     return false;
+}
+
+std::vector<bool> wxQuickGuide::TopicsWithSearchHits() const
+{
+    return qgTopicsWithHits(document, &hits);
 }
 
 void wxQuickGuide::ClearSearch()

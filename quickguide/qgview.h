@@ -19,6 +19,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class wxScrollBar;
 
@@ -79,6 +80,8 @@ public:
     // Whether the last search hit that topic; -1 asks for any topic.
     bool HasSearchHits(int32_t id) const;
     bool HasSearchHitsAt(int index) const;
+    // For each topic, by index, whether the last search hit it.
+    std::vector<bool> TopicsWithSearchHits() const;
     void ClearSearch();
     wxString GetSearchText() const { return searchText; }
     void SetScrollToHit(bool scroll) { scrollToHit = scroll; }

@@ -505,6 +505,53 @@ TEST_F(ScriptFileTest, TextUtf8CannotHoldFailsTheWriteAndKeepsTheOldFile)
     EXPECT_EQ(Listing().size(), 1u);
 }
 
+// A script of many pieces (several hundred KB, texts of two- and
+// three-byte characters): every line arrives once and in order, and a
+// character UTF-8 cannot hold near its end still keeps the old file.
+TEST_F(ScriptFileTest, AScriptOfManyPiecesArrivesWholeOrNotAtAll)
+{
+    ASSERT_TRUE(target.loaded);
+    Block* press = sheet.Add(nullptr, target.Tool("event", "press"), { "3" });
+    const int says = 4000;
+    for (int i = 0; i < says; ++i)
+        sheet.Add(press, target.Tool("action", "say"),
+                  { i % 2 ? "caf\xC3\xA9 \xE2\x82\xAC and a text long enough to fill the pieces" : "plain text" });
+    const wxString design = SerializeAll(sheet.root, false, wxArrayString(), false);
+    const wxString path = dir.File("large.vsk");
+
+    ASSERT_TRUE(WriteScript(path, "Fixture", sheet.root, target.tools, design, wxString()));
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 300000u);
+    // The design block closes the file, line by line as the design text
+    // holds it.
+    std::string block = "\r\n// NOTE: The lines below are required for Vesk Blocks Designer.\r\n"
+                        "// If you edit or remove this comment, you will longer be able\r\n"
+                        "// to edit this program with Vesk Blocks Designer.\r\n//\r\n//-Begin [Fixture]\r\n";
+    wxString rest = design;
+    while (!rest.empty()) {
+        block += "//- " + rest.BeforeFirst('\n').utf8_string() + "\r\n";
+        rest = rest.AfterFirst('\n');
+    }
+    block += "//-End\r\n";
+    ASSERT_GT(bytes.size(), block.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - block.size()), block);
+    // Each text once in the code and once in the design block.
+    size_t count = 0;
+    for (size_t at = bytes.find("caf\xC3\xA9 \xE2\x82\xAC"); at != std::string::npos;
+         at = bytes.find("caf\xC3\xA9 \xE2\x82\xAC", at + 1))
+        ++count;
+    EXPECT_EQ(count, size_t(says));
+    EXPECT_EQ(ReadScript(path), "[Fixture]\n" + design);
+
+    const std::string old = bytes;
+    int error = 0;
+    EXPECT_FALSE(WriteScript(path, "Fixture", sheet.root, target.tools, design + "1 2 3\t" + UnencodableText(),
+                             wxString(), &error));
+    EXPECT_EQ(error, EILSEQ);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Listing().size(), 1u);
+}
+
 TEST(ScriptText, EncodingIsDetected)
 {
     struct Case {

@@ -221,47 +221,6 @@ TEST(WorksheetLayout, ParameterHitBand)
     EXPECT_EQ(ParamIndexAt(ParamLine(), wxPoint(101, 5)), -1);
 }
 
-TEST(WorksheetLayout, SeparationPushesOverlappingBlocksApart)
-{
-    BlockTreeBuilder t;
-    // Two blocks at one spot end side by side, 23 pixels apart.
-    Block* a = t.Top(t.event, 100, 100);
-    Block* b = t.Top(t.event, 100, 100);
-    BlockTreeBuilder::Face(a, 200, 32);
-    EXPECT_TRUE(SeparateTopLevel(t.root));
-    EXPECT_EQ(wxPoint(b->m_x, b->m_y), wxPoint(100 + 200 + 23, 100));
-    EXPECT_FALSE(SeparateTopLevel(t.root)); // nothing left to move
-
-    // A block whose centre is below goes below, 23 pixels under the
-    // other's face.
-    BlockTreeBuilder u;
-    Block* upper = u.Top(u.event, 100, 100);
-    BlockTreeBuilder::Face(upper, 160, 90);
-    Block* lower = u.Top(u.event, 110, 150);
-    SeparateTopLevel(u.root);
-    EXPECT_EQ(wxPoint(lower->m_x, lower->m_y), wxPoint(110, 100 + 90 + 23));
-    EXPECT_EQ(wxPoint(upper->m_x, upper->m_y), wxPoint(100, 100));
-
-    // Apart by more than the 8-pixel margins on each side: left alone.
-    BlockTreeBuilder v;
-    Block* left = v.Top(v.event, 0, 0);
-    Block* right = v.Top(v.event, 160 + 16, 0);
-    EXPECT_FALSE(SeparateTopLevel(v.root));
-    EXPECT_EQ(right->m_x, 176);
-    EXPECT_EQ(left->m_x, 0);
-
-    // A wide child widens the box of its top-level block. Of two blocks in
-    // a row the left one moves, past the right one.
-    BlockTreeBuilder w;
-    Block* group = w.Top(w.event, 0, 0);
-    Block* wide = w.Child(group, w.action);
-    BlockTreeBuilder::Face(wide, 400, 32);
-    Block* beside = w.Top(w.event, 300, 0);
-    SeparateTopLevel(w.root);
-    EXPECT_EQ(beside->m_x, 300);
-    EXPECT_EQ(group->m_x, 300 + 160 + 23);
-}
-
 TEST(WorksheetLayout, VirtualAreaKeepsTheMarginsAndSizesTheScrollArea)
 {
     BlockTreeBuilder t;

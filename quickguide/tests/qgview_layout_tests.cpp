@@ -740,6 +740,23 @@ TEST_F(Layout, TheContentsTopicShowsOnlyItsOwnHits)
     EXPECT_TRUE(RectsOf(*Render(), qgRGB(240, 240, 176)).empty());
 }
 
+// The topics with hits, found in one pass over the hit list, are those
+// that each topic's own look-up answers for.
+TEST_F(Layout, TheTopicsWithHitsAreThoseEachTopicHolds)
+{
+    Open("topic 1\ntext alpha beta\ntopic 2\ntext gamma\ntopic -1\ntext alpha\n"
+         "topic 7\ntext beta gamma beta\ntopic 3\ntext nothing\n");
+    for (const char* pattern : {"alpha", "beta", "gamma", "a", "zzz", ""}) {
+        view->Search(pattern, true, false);
+        const std::vector<bool> withHits = view->TopicsWithSearchHits();
+        ASSERT_EQ(int(withHits.size()), view->GetTopicCount()) << pattern;
+        for (int i = 0; i < view->GetTopicCount(); ++i)
+            EXPECT_EQ(withHits[size_t(i)], view->HasSearchHitsAt(i)) << pattern << ", topic " << i;
+    }
+    view->Search("beta", true, false);
+    EXPECT_EQ(view->TopicsWithSearchHits(), std::vector<bool>({true, false, false, true, false}));
+}
+
 TEST_F(Layout, AHitSpanningALineBreakIsPaintedOnBothLines)
 {
     Open("topic 1\ntext aaaa bbbb cccc\n", 60);
