@@ -1,6 +1,7 @@
 #include "AppFrame.h"
 
 #include "Images.h"
+#include "StatusLine.h"
 
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -170,6 +171,13 @@ wxScrolledWindow* AppFrame::AddPalettePage(const wxString& caption, const wxStri
     sizer->Fit(page);
     m_notebook->AddPage(page, caption, select, wxNullBitmap);
     return page;
+}
+
+wxStatusBar* AppFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* bar = new StatusLine(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void AppFrame::ConnectEvents(bool connect)

@@ -104,6 +104,8 @@ private:
     void CentreSashesInFrameSize();
     wxScrolledWindow* AddPalettePage(const wxString& caption, const wxString& tooltip,
                                      bool select);
+    // The status bar is a StatusLine.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
     // Connects (or, with `connect` false, disconnects) the handlers in the
     // order of the table above.
     void ConnectEvents(bool connect);

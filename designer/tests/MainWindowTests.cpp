@@ -4,6 +4,7 @@
 #include "ZDApp.h"
 
 #include "Images.h"
+#include "WindowWaits.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -146,6 +147,27 @@ TEST_F(MainWindow, InfoTextIsMadeWhenItsPageIsFirstShown)
     EXPECT_FALSE(frame->modified);
     frame->m_textInfo->SetValue("Typed notes");
     EXPECT_TRUE(frame->modified);
+}
+
+TEST_F(MainWindow, StatusTextIsPaintedWithTheNextRepaint)
+{
+    // Setting the text does not paint there and then; the window's next
+    // repaint shows it.
+    frame->Show();
+    Flush();
+    ASSERT_TRUE(YieldUntil([this] { return frame->m_statusBar->IsShownOnScreen(); }));
+    int paints = 0;
+    frame->m_statusBar->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    for (const wxString& text : {wxString("Recent action undone"), wxString()}) {
+        const int before = paints;
+        frame->SetStatusText(text);
+        EXPECT_EQ(paints, before) << text;
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), text);
+        EXPECT_TRUE(YieldUntil([&] { return paints > before; })) << text;
+    }
 }
 
 TEST_F(MainWindow, LayoutDirectionIsTheToolkits)
