@@ -166,10 +166,10 @@ TEST_F(StartupImages, ShippedTargetMatchesThePlainDrawing)
 }
 
 // Palette entries of one palette page.
-std::vector<PaletteToolControl*> PaletteControls(wxWindow* palette)
+std::vector<PaletteToolControl*> PaletteControls(PalettePage* page)
 {
     std::vector<PaletteToolControl*> controls;
-    for (wxWindow* child : palette->GetChildren())
+    for (wxWindow* child : page->Palette()->GetChildren())
         if (auto* control = dynamic_cast<PaletteToolControl*>(child))
             controls.push_back(control);
     return controls;
@@ -183,9 +183,9 @@ TEST_F(StartupImages, PicturesAreDrawnWhenFirstShownOrAskedFor)
     WriteTarget("IMG.vtd", varied_target);
     WriteSettings("[Settings]\r\nTargetModel=IMG\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
-    wxWindow* const pages[4] = {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
-                                frame->m_paletteCompute};
-    for (wxWindow* page : pages) {
+    PalettePage* const pages[4] = {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                                   frame->m_paletteCompute};
+    for (PalettePage* page : pages) {
         ASSERT_FALSE(PaletteControls(page).empty());
         for (PaletteToolControl* control : PaletteControls(page))
             EXPECT_FALSE(control->IsPictureDrawn()) << control->GetId();
