@@ -162,11 +162,12 @@ void AppFrame::OnInfoPageShown(wxShowEvent& event)
 PalettePage* AppFrame::AddPalettePage(const wxString& caption, const wxString& tooltip, bool select)
 {
     auto* page = new PalettePage(m_notebook, tooltip);
-    // The selected page is shown with the window: its palette is made now.
-    // The others make theirs when the notebook shows them.
+    m_notebook->AddPage(page, caption, select, wxNullBitmap);
+    // The selected page is shown with the window: its palette is made now,
+    // in the page's size. The others make theirs when the notebook shows
+    // them.
     if (select)
         page->Palette();
-    m_notebook->AddPage(page, caption, select, wxNullBitmap);
     return page;
 }
 
