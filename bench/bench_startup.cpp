@@ -23,6 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -276,8 +277,16 @@ int main(int argc, char** argv)
     std::printf("goal: VeskBlocks within 1.5x of the minimal frame (wall time)\n");
     if (scriptTimed) {
         const double own = Median(programs[1].times), restart = Median(programs[2].times);
-        std::printf("restart through scripts/run-designer.sh: %.1f ms, %.2fx the designer's own start"
-                    " (goal 3x)\n", restart * 1e3, restart / own);
+        // The goal holds for every turn: each restart beside the designer's
+        // start of the same turn.
+        std::vector<double> pairs;
+        for (int run = 0; run < runs; ++run)
+            pairs.push_back(programs[2].times[size_t(run)] / programs[1].times[size_t(run)]);
+        std::printf("restart through scripts/run-designer.sh: %.1f ms, %.2fx the designer's own start;\n"
+                    "in each turn beside the designer's start of that turn: %.2f / %.2f / %.2fx"
+                    " (min / median / max; goal 3x)\n",
+                    restart * 1e3, restart / own, *std::min_element(pairs.begin(), pairs.end()), Median(pairs),
+                    *std::max_element(pairs.begin(), pairs.end()));
     } else {
         std::printf("(a restart through scripts/run-designer.sh is timed when this program runs from"
                     " build/bin, the tree that script builds)\n");
