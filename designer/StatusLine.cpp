@@ -1,8 +1,12 @@
 #include "StatusLine.h"
 
-void StatusLine::DoUpdateStatusText(int field)
+void StatusLine::DoUpdateStatusText(int WXUNUSED(field))
 {
-    wxRect rect;
-    if (GetFieldRect(field, rect))
-        Refresh(true, &rect);
+    if (m_repaintAsked)
+        return;
+    m_repaintAsked = true;
+    CallAfter([this] {
+        m_repaintAsked = false;
+        Refresh();
+    });
 }

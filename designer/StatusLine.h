@@ -1,11 +1,10 @@
-// StatusLine: the main window's status bar. A new text is painted with the
-// window's next ordinary repaint instead of at once: the toolkit's status
-// bar repaints synchronously on every change, which on GTK draws the whole
-// window's pending changes there and then, so that a command that changes
-// the worksheet and the status text (Undo, Redo, a drop) paints the
-// worksheet twice. The next repaint comes as soon as the command returns,
-// with the worksheet's; a busy notice or an outside program's run lets it
-// happen on the way, as any repaint does.
+// StatusLine: the main window's status bar. A new text is painted in a
+// repaint of its own once the window has handled what is pending, instead
+// of at once: the toolkit's status bar repaints synchronously on every
+// change, so that a command that changes the worksheet and the status text
+// (Undo, Redo, a drop) waited for the status bar's repaint before the
+// worksheet's could begin. A busy notice or an outside program's run lets
+// the repaint happen on the way, as any repaint does.
 #pragma once
 
 #include <wx/statusbr.h>
@@ -19,4 +18,7 @@ public:
 
 protected:
     void DoUpdateStatusText(int field) override;
+
+private:
+    bool m_repaintAsked = false; // one repaint shows every text set before it
 };
