@@ -21,9 +21,9 @@ bool WriteText(const wxString& path, const wxString& text)
 
 wxWindow* PaletteControl(ZDFrame* frame, const ToolInfo* tool)
 {
-    for (wxScrolledWindow* palette : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
-                                      frame->m_paletteCompute}) {
-        if (wxWindow* control = palette->FindWindow(tool->id))
+    for (PalettePage* page : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                              frame->m_paletteCompute}) {
+        if (wxWindow* control = page->Palette()->FindWindow(tool->id))
             return control;
     }
     return nullptr;

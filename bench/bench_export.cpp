@@ -12,6 +12,13 @@
 // command's arguments and m2200cmd on the compiled file, each waited for
 // (posix_spawn, outputs to /dev/null), as a user would in a shell. Medians
 // of the runs (15 by default), taken in turns.
+//
+// The measuring runs in a process of its own, started while this program
+// holds a connection to the display, after another that only starts the
+// toolkit: an X server that its last client leaves resets itself (Xvfb under
+// xvfb-run does), and the first program to start the toolkit on a fresh
+// server pays for meeting it (time, and some 50 MB of memory), which a
+// desktop's display, always open and long met, never makes a program pay.
 #include "BenchDesigns.h"
 #include "BenchTools.h"
 
@@ -27,8 +34,11 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,9 +56,9 @@ wxString Join(const wxString& folder, const wxString& name)
     return wxFileName(folder, name).GetFullPath();
 }
 
-// Starts the program with its outputs thrown away and waits for it; false
-// when it did not end with 0.
-bool RunByHand(const std::vector<std::string>& argv)
+// Starts the program and waits for it, its outputs thrown away unless
+// `showOutput`; false when it did not end with 0.
+bool RunAndWait(const std::vector<std::string>& argv, bool showOutput = false)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -56,8 +66,10 @@ bool RunByHand(const std::vector<std::string>& argv)
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!showOutput) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -68,12 +80,12 @@ bool RunByHand(const std::vector<std::string>& argv)
 
 class BenchApp : public ZDApp {
 public:
+    explicit BenchApp(int runs) : runs_(runs) {}
+
     bool OnInit() override
     {
         // As in the designer: the toolkit's failed assertions do nothing.
         wxSetAssertHandler(nullptr);
-        if (argc > 1)
-            runs_ = std::max(1, std::atoi(argv[1].mb_str()));
         return true;
     }
 
@@ -141,8 +153,8 @@ private:
 
             start = BenchClock::now();
             ok = frame->WriteScriptFile() && ok;
-            ok = RunByHand(compile) && ok;
-            ok = RunByHand(transfer) && ok;
+            ok = RunAndWait(compile) && ok;
+            ok = RunAndWait(transfer) && ok;
             floors.push_back(SecondsSince(start));
         }
         const double measure = Median(exports) * 1000, floor = Median(floors) * 1000;
@@ -156,15 +168,17 @@ private:
         return ok;
     }
 
-    int runs_ = 15; // unless the command line gives the number
+    int runs_;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// The measuring process: `bench_export --measure runs`.
+int Measure(int runs)
 {
-    BenchApp* app = new BenchApp;
+    BenchApp* app = new BenchApp(runs);
     wxApp::SetInstance(app);
+    int argc = 1;
+    char name[] = "bench_export";
+    char* argv[] = {name, nullptr};
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 1;
@@ -173,4 +187,44 @@ int main(int argc, char** argv)
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
+}
+
+// `bench_export --meet-display`: starts the toolkit on the display and
+// ends; what the toolkit learns about a display on meeting it (the GL
+// visuals), it keeps on the server for the programs after it.
+int MeetDisplay()
+{
+    int argc = 1;
+    char name[] = "bench_export";
+    char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxEntryCleanup();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--measure") == 0)
+        return Measure(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--meet-display") == 0)
+        return MeetDisplay();
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    // Held until the measuring has ended (see above).
+    Display* const display = XOpenDisplay(nullptr);
+    if (argc > 2 || runs < 1 || !display) {
+        std::fprintf(stderr, "usage: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_export [runs]\n");
+        return 2;
+    }
+    const std::string self = ProgramFolder() + "/bench_export";
+    if (!RunAndWait({self, "--meet-display"})) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 1;
+    }
+    const bool measured = RunAndWait({self, "--measure", std::to_string(runs)}, true);
+    XCloseDisplay(display);
+    return measured ? 0 : 1;
 }

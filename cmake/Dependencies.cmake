@@ -17,6 +17,24 @@ function(m2200_wx_target name)
   target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
 endfunction()
 
+# m2200_link_toolkit_core_first(<program>): the program names the toolkit's
+# core and base libraries before its other libraries. At start the dynamic
+# linker looks every symbol that the program and its libraries use up in
+# the libraries in the order the program names them, and these two define
+# most of them: first in that order, they make the look-ups of a start
+# shorter.
+function(m2200_link_toolkit_core_first target)
+  set(wxWidgets_CONFIG_OPTIONS --toolkit=gtk3 --unicode=yes)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+  set(libraries)
+  foreach(item ${wxWidgets_LIBRARIES})
+    if(item MATCHES "^-l")
+      list(APPEND libraries ${item})
+    endif()
+  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${libraries} "LINKER:--pop-state")
+endfunction()
+
 m2200_wx_target(m2200_wxbase base)
 m2200_wx_target(m2200_wxgui propgrid aui adv core base)
 m2200_wx_target(m2200_wxxrc xrc html xml core base)

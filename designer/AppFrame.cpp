@@ -1,8 +1,10 @@
 #include "AppFrame.h"
 
 #include "Images.h"
+#include "StatusLine.h"
 
 #include <wx/dialog.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -71,8 +73,10 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_notebook = new wxAuiNotebook(m_panelPalettes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
     // Every added page makes the notebook measure all its tabs again, while
-    // the tab height depends on the font alone: hold the height while the
-    // pages go in and measure once at the end.
+    // the tab height depends on the font alone: the height is held while the
+    // pages go in. It stays held until the main window has chosen the tabs'
+    // style (ZDFrame::BuildWindowParts), which measures them once, in the
+    // style they are drawn in.
     m_notebook->SetTabCtrlHeight(m_notebook->GetTabCtrlHeight());
     m_paletteEvents = AddPalettePage(wxT("Events"),
                                      wxT("Catch and respond to signals from the device."), true);
@@ -89,7 +93,6 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_panelInfo->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_panelInfo->Bind(wxEVT_SHOW, &AppFrame::OnInfoPageShown, this);
     m_notebook->AddPage(m_panelInfo, wxT("Info"), false, wxNullBitmap);
-    m_notebook->SetTabCtrlHeight(-1);
 
     palettesSizer->Add(m_notebook, 1, wxEXPAND, 5);
     m_panelPalettes->SetSizer(palettesSizer);
@@ -99,9 +102,9 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_panelParameters = new wxPanel(m_splitterPalette, wxID_ANY, wxDefaultPosition,
                                     wxDefaultSize, wxTAB_TRAVERSAL);
     auto* parametersSizer = new wxBoxSizer(wxVERTICAL);
-    m_parameterGrid = new wxPropertyGrid(m_panelParameters, wxID_ANY, wxDefaultPosition,
-                                         wxDefaultSize, wxPG_BOLD_MODIFIED, wxT("wxPropertyGrid"));
-    parametersSizer->Add(m_parameterGrid, 1, wxEXPAND, 5);
+    // Until the grid is made, the panel shows what an empty grid shows.
+    m_panelParameters->SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    m_parameterGrid.SetMaker([this] { return MakeParameterGrid(); });
     m_panelParameters->SetSizer(parametersSizer);
     m_panelParameters->Layout();
     parametersSizer->Fit(m_panelParameters);
@@ -156,20 +159,34 @@ void AppFrame::OnInfoPageShown(wxShowEvent& event)
     event.Skip();
 }
 
-wxScrolledWindow* AppFrame::AddPalettePage(const wxString& caption, const wxString& tooltip,
-                                           bool select)
+PalettePage* AppFrame::AddPalettePage(const wxString& caption, const wxString& tooltip, bool select)
 {
-    auto* page = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxHSCROLL | wxVSCROLL, wxT("panel"));
-    page->SetScrollRate(5, 5);
-    page->SetBackgroundColour(*wxWHITE);
-    page->SetToolTip(tooltip);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    page->SetSizer(sizer);
-    page->Layout();
-    sizer->Fit(page);
+    auto* page = new PalettePage(m_notebook, tooltip);
     m_notebook->AddPage(page, caption, select, wxNullBitmap);
+    // The selected page is shown with the window: its palette is made now,
+    // in the page's size. The others make theirs when the notebook shows
+    // them.
+    if (select)
+        page->Palette();
     return page;
+}
+
+wxPropertyGrid* AppFrame::MakeParameterGrid()
+{
+    auto* grid = new wxPropertyGrid(m_panelParameters, wxID_ANY, wxDefaultPosition,
+                                    wxDefaultSize, wxPG_BOLD_MODIFIED,
+                                    wxT("wxPropertyGrid"));
+    m_panelParameters->GetSizer()->Add(grid, 1, wxEXPAND, 5);
+    m_panelParameters->Layout();
+    grid->Bind(wxEVT_PG_CHANGED, &AppFrame::OnPropertyChanged, this);
+    return grid;
+}
+
+wxStatusBar* AppFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* bar = new StatusLine(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void AppFrame::ConnectEvents(bool connect)
@@ -205,7 +222,8 @@ void AppFrame::ConnectEvents(bool connect)
     on(this, wxEVT_TOOL, &AppFrame::OnHelp, this, wxID_HELP);
     if (m_textInfo) // connected when it is made
         on(m_textInfo, wxEVT_TEXT, &AppFrame::OnInfoText, this);
-    on(m_parameterGrid, wxEVT_PG_CHANGED, &AppFrame::OnPropertyChanged, this);
+    if (m_parameterGrid.IsMade()) // connected when it is made
+        on(m_parameterGrid.Get(), wxEVT_PG_CHANGED, &AppFrame::OnPropertyChanged, this);
     on(m_worksheet, wxEVT_LEFT_DOWN, &AppFrame::OnPanelMouseEvent, this);
     on(m_worksheet, wxEVT_LEFT_UP, &AppFrame::OnPanelMouseEvent, this);
     on(m_worksheet, wxEVT_MIDDLE_DOWN, &AppFrame::OnPanelMiddleDown, this);

@@ -3,6 +3,9 @@
 // default lets the event pass; ZDFrame overrides the handlers it needs.
 #pragma once
 
+#include "MadeOnFirstUse.h"
+#include "PalettePage.h"
+
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
@@ -51,17 +54,22 @@ public:
     wxSplitterWindow* m_splitterPalette;
     wxPanel* m_panelPalettes;
     wxAuiNotebook* m_notebook;
-    wxScrolledWindow* m_paletteEvents;
-    wxScrolledWindow* m_paletteActions;
-    wxScrolledWindow* m_paletteFlow;
-    wxScrolledWindow* m_paletteCompute;
+    // The palettes' pages; each makes its palette when first shown or used
+    // (PalettePage::Palette).
+    PalettePage* m_paletteEvents;
+    PalettePage* m_paletteActions;
+    PalettePage* m_paletteFlow;
+    PalettePage* m_paletteCompute;
     wxPanel* m_panelInfo;
     // Made when the Info page is first shown or its text first used
     // (InfoText): the multi-line text control costs more to set up than the
     // rest of the page, and the page starts hidden.
     wxTextCtrl* m_textInfo = nullptr;
     wxPanel* m_panelParameters;
-    wxPropertyGrid* m_parameterGrid;
+    // Made the first time it is used: an empty grid shows nothing but its
+    // background, which the panel shows until then, and a grid costs more
+    // to make than most controls of the window.
+    MadeOnFirstUse<wxPropertyGrid> m_parameterGrid;
     wxScrolledWindow* m_worksheet;
     wxStatusBar* m_statusBar;
 
@@ -102,8 +110,11 @@ public:
 private:
     // Centres both sashes in the frame's current size before the first show.
     void CentreSashesInFrameSize();
-    wxScrolledWindow* AddPalettePage(const wxString& caption, const wxString& tooltip,
-                                     bool select);
+    PalettePage* AddPalettePage(const wxString& caption, const wxString& tooltip, bool select);
+    // Makes the parameter grid in its panel, connected to OnPropertyChanged.
+    wxPropertyGrid* MakeParameterGrid();
+    // The status bar is a StatusLine.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
     // Connects (or, with `connect` false, disconnects) the handlers in the
     // order of the table above.
     void ConnectEvents(bool connect);

@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "images/icon_about.xpm"
@@ -231,12 +232,70 @@ const wxBitmap& GetArrowDownBitmap()
     return SharedAlphaBitmap(IMG_ARROW_DOWN);
 }
 
+wxImage DecodeXpmPicture(const char* const* xpm)
+{
+    int width = 0, height = 0, colours = 0, perPixel = 0;
+    if (!xpm || std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 || perPixel != 1
+        || width <= 0 || height <= 0 || colours <= 0 || colours > 256)
+        return wxImage(xpm);
+    struct Colour {
+        bool known = false, clear = false;
+        unsigned char rgb[3] = {};
+    } table[256];
+    for (int i = 1; i <= colours; ++i) {
+        const char* line = xpm[i];
+        Colour& colour = table[static_cast<unsigned char>(line[0])];
+        const char* value = line[0] ? std::strstr(line + 1, " c ") : nullptr;
+        unsigned r = 0, g = 0, b = 0;
+        if (value && std::strcmp(value + 3, "None") == 0)
+            colour.clear = true;
+        else if (!value || std::sscanf(value + 3, "#%2x%2x%2x", &r, &g, &b) != 3 || std::strlen(value + 3) != 7)
+            return wxImage(xpm);
+        colour.known = true;
+        colour.rgb[0] = static_cast<unsigned char>(r);
+        colour.rgb[1] = static_cast<unsigned char>(g);
+        colour.rgb[2] = static_cast<unsigned char>(b);
+    }
+    // Transparent pixels take a colour that no other pixel has.
+    unsigned char mask[3] = {255, 0, 255};
+    const auto used = [&table, &mask] {
+        for (const Colour& c : table)
+            if (c.known && !c.clear && std::memcmp(c.rgb, mask, 3) == 0)
+                return true;
+        return false;
+    };
+    while (used())
+        --mask[2];
+    bool transparent = false;
+    wxImage image(width, height, false);
+    unsigned char* pixel = image.GetData();
+    for (int y = 0; y < height; ++y) {
+        const char* row = xpm[1 + colours + y];
+        if (std::strlen(row) != size_t(width))
+            return wxImage(xpm);
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            const Colour& c = table[static_cast<unsigned char>(row[x])];
+            if (!c.known)
+                return wxImage(xpm);
+            transparent = transparent || c.clear;
+            std::memcpy(pixel, c.clear ? mask : c.rgb, 3);
+        }
+    }
+    if (transparent)
+        image.SetMaskColour(mask[0], mask[1], mask[2]);
+    return image;
+}
+
 wxIcon GetWindowIcon()
 {
-    return wxIcon(icon_window_xpm);
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(DecodeXpmPicture(icon_window_xpm)));
+    return icon;
 }
 
 wxIcon GetAboutIcon()
 {
-    return wxIcon(icon_about_xpm);
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(DecodeXpmPicture(icon_about_xpm)));
+    return icon;
 }

@@ -97,3 +97,10 @@ const wxBitmap& GetArrowDownBitmap();
 
 wxIcon GetWindowIcon(); // 32 x 32
 wxIcon GetAboutIcon();  // 64 x 64
+
+// An XPM picture with one character per pixel and its colours as "#RRGGBB"
+// or "None" (transparent, through a mask), the form of the icons, decoded
+// as the toolkit's decoder does; any other form goes to that decoder. The
+// toolkit's decoder looks every pixel's character up as a text, which made
+// the window icon cost more than the rest of the window's own set-up.
+wxImage DecodeXpmPicture(const char* const* xpm);

@@ -137,11 +137,19 @@ void ZDFrame::BuildWindowParts()
     keys[7].Set(wxACCEL_CTRL | wxACCEL_SHIFT, 'S', wxID_SAVEAS);
     SetAcceleratorTable(wxAcceleratorTable(8, keys));
 
+    // The tab height was held while the pages went in (AppFrame): measured
+    // now, once, in the style the tabs are drawn in.
     m_notebook->SetArtProvider(new wxAuiSimpleTabArt);
+    m_notebook->SetTabCtrlHeight(-1);
 
     Timer.SetOwner(this, ID_TIMER);
     Bind(wxEVT_TIMER, &ZDFrame::OnTimer, this, ID_TIMER);
     Bind(wxEVT_ACTIVATE, &ZDFrame::OnActivate, this);
+
+    for (PalettePage* page : {m_paletteEvents, m_paletteActions, m_paletteFlow, m_paletteCompute}) {
+        page->SetControlMaker(
+            [this](wxScrolledWindow* palette, const ToolInfo& tool) { AddToolControl(palette, tool); });
+    }
 
     ConnectWorksheetAside(m_worksheet, this, true);
     // The tool bar takes a quick second click as a double click.

@@ -48,12 +48,15 @@ public:
     // parameters, program names, help context. False, with nothing changed,
     // when the file does not exist. Callers empty the worksheet first.
     bool LoadTarget(const wxString& model);
-    // Makes one tool with its images and palette control and pushes it at
-    // the head of the tool list.
-    bool ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxString& entry,
+    // Makes one tool with its images, pushes it at the head of the tool
+    // list and adds it to the page, whose palette shows its control.
+    bool ToolAdd(PalettePage* page, const wxString& key, const wxString& entry,
                  const wxString& category, const IniFile& file);
-    // Removes every tool of a palette: controls, records and images.
-    void ToolDeleteAll(wxScrolledWindow* palette);
+    // Makes a tool's control on a palette: its picture, tool tip and mouse
+    // events (the pages' control maker).
+    void AddToolControl(wxScrolledWindow* palette, const ToolInfo& tool);
+    // Removes every tool of a page: controls, records and images.
+    void ToolDeleteAll(PalettePage* page);
     // True when some target list entry has this model, ignoring case.
     bool IsTargetInstalled(const wxString& model) const;
 

@@ -40,19 +40,17 @@ bool ZDFrame::LoadTarget(const wxString& model)
     properties_program = settings.properties;
     boot_value = settings.boot;
 
-    wxScrolledWindow* const palettes[4] = {m_paletteEvents, m_paletteActions, m_paletteFlow,
-                                           m_paletteCompute};
+    PalettePage* const pages[4] = {m_paletteEvents, m_paletteActions, m_paletteFlow, m_paletteCompute};
     for (int c = 0; c < 4; ++c) {
         const wxString section = target_categories[c].section;
         for (int index = 0;; ++index) {
             const wxString key = file.GetKey(section, index);
             if (key.empty())
                 break;
-            ToolAdd(palettes[c], key, file.GetString(section, key, wxString()),
-                    target_categories[c].word, file);
+            ToolAdd(pages[c], key, file.GetString(section, key, wxString()), target_categories[c].word,
+                    file);
         }
-        palettes[c]->Layout();
-        palettes[c]->FitInside();
+        pages[c]->LayoutTools();
     }
 
     // System functions, string size and shared parameters.
@@ -64,7 +62,7 @@ bool ZDFrame::LoadTarget(const wxString& model)
     return true;
 }
 
-bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxString& entry,
+bool ZDFrame::ToolAdd(PalettePage* page, const wxString& key, const wxString& entry,
                       const wxString& category, const IniFile& file)
 {
     wxString caption;
@@ -75,49 +73,51 @@ bool ZDFrame::ToolAdd(wxScrolledWindow* palette, const wxString& key, const wxSt
 
     // The pictures are drawn, and the fonts found, when first shown or
     // asked for.
-    const ToolPicture listbmp(set.palette, key, Fonts[0], wxPoint(30, 2));
-    auto* control = new PaletteToolControl(palette, tool->id, listbmp);
-    control->SetToolTip(tool->description);
-    palette->GetSizer()->Add(control, 0, wxALL | wxEXPAND, 5);
-
-    tool->listbmp = std::make_unique<ToolPicture>(listbmp);
+    tool->listbmp = std::make_unique<ToolPicture>(set.palette, key, Fonts[0], wxPoint(30, 2));
     tool->dragbmp = std::make_unique<ToolPicture>(set.face, caption, Fonts[1], wxPoint(24, 2));
     if (set.face2 != IMG_COUNT)
         tool->dragbmp2 = std::make_unique<ToolPicture>(set.face2, caption, Fonts[1], wxPoint(24, 2));
     // The parameter offset waits for the face's first use (ParamOffsetOf).
 
-    for (const auto* type : tool_mouse_events)
-        control->Bind(*type, &ZDFrame::OnToolMouseEvent, this);
-
     tool->next = Tools.next;
     Tools.next = tool;
+    // Its control is made with the palette (AddToolControl).
+    page->AddTool(*tool);
     return true;
 }
 
-void ZDFrame::ToolDeleteAll(wxScrolledWindow* palette)
+void ZDFrame::AddToolControl(wxScrolledWindow* palette, const ToolInfo& tool)
 {
-    wxSizer* sizer = palette->GetSizer();
-    if (!sizer)
-        return;
+    auto* control =
+        new PaletteToolControl(palette, tool.id, static_cast<const ToolPicture&>(*tool.listbmp));
+    control->SetToolTip(tool.description);
+    palette->GetSizer()->Add(control, 0, wxALL | wxEXPAND, 5);
+    for (const auto* type : tool_mouse_events)
+        control->Bind(*type, &ZDFrame::OnToolMouseEvent, this);
+}
+
+void ZDFrame::ToolDeleteAll(PalettePage* page)
+{
     // Faces are found by their tool pictures, which go now.
     Faces->Forget();
     Findings.Forget();
-    for (wxSizerItem* item : sizer->GetChildren()) {
-        wxWindow* control = item->GetWindow();
-        if (!control)
-            continue;
-        for (const auto* type : tool_mouse_events)
-            control->Unbind(*type, &ZDFrame::OnToolMouseEvent, this);
+    if (page->HasPalette()) {
+        for (wxWindow* control : page->Palette()->GetChildren()) {
+            for (const auto* type : tool_mouse_events)
+                control->Unbind(*type, &ZDFrame::OnToolMouseEvent, this);
+        }
+    }
+    // One record per tool added, each the first of the list with its id.
+    for (int id : page->ToolIds()) {
         ToolInfo* prev = &Tools;
-        while (prev->next && prev->next->id != control->GetId())
+        while (prev->next && prev->next->id != id)
             prev = prev->next;
         if (ToolInfo* tool = prev->next) {
             prev->next = tool->next;
             delete tool; // its images go with it
         }
     }
-    sizer->Clear(false);
-    palette->DestroyChildren();
+    page->RemoveTools();
 }
 
 bool ZDFrame::IsTargetInstalled(const wxString& model) const

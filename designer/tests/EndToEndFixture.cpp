@@ -116,7 +116,7 @@ void EndToEnd::DragTool(const wxString& category, const wxString& key, const wxP
     wxWindow* control = PaletteControl(tool);
     ASSERT_NE(control, nullptr);
     auto* palette = static_cast<wxScrolledWindow*>(control->GetParent());
-    frame->m_notebook->SetSelection(size_t(frame->m_notebook->GetPageIndex(palette)));
+    frame->m_notebook->SetSelection(size_t(frame->m_notebook->GetPageIndex(palette->GetParent())));
     Settle();
     if (!palette->GetScreenRect().Contains(control->GetScreenRect().GetTopLeft() + wxPoint(40, 12))) {
         int ux = 0, uy = 0;

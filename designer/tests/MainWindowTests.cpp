@@ -4,12 +4,15 @@
 #include "ZDApp.h"
 
 #include "Images.h"
+#include "WindowWaits.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/sizer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -121,14 +124,17 @@ TEST_F(MainWindow, NotebookPagesAndInfoText)
         EXPECT_EQ(book->GetPage(i), pages[i].window);
         EXPECT_EQ(book->GetPageText(i), pages[i].caption);
         EXPECT_EQ(pages[i].window->GetName(), "panel");
-        EXPECT_EQ(pages[i].window->GetToolTipText(), pages[i].tip);
+        // A palette page holds its palette, which carries the tip.
+        auto* page = dynamic_cast<PalettePage*>(pages[i].window);
+        wxWindow* tipped = page ? page->Palette() : pages[i].window;
+        EXPECT_EQ(tipped->GetToolTipText(), pages[i].tip) << pages[i].caption;
     }
     EXPECT_EQ(book->GetSelection(), 0);
     EXPECT_EQ(frame->InfoText()->GetValue(), "Created with Vesk Blocks Designer.");
     EXPECT_EQ(frame->InfoText()->GetName(), "text");
     EXPECT_TRUE(frame->InfoText()->IsMultiLine());
     EXPECT_EQ(frame->InfoText()->GetToolTipText(), pages[4].tip);
-    EXPECT_EQ(frame->m_paletteEvents->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(frame->m_paletteEvents->Palette()->GetBackgroundColour(), *wxWHITE);
 }
 
 TEST_F(MainWindow, InfoTextIsMadeWhenItsPageIsFirstShown)
@@ -146,6 +152,95 @@ TEST_F(MainWindow, InfoTextIsMadeWhenItsPageIsFirstShown)
     EXPECT_FALSE(frame->modified);
     frame->m_textInfo->SetValue("Typed notes");
     EXPECT_TRUE(frame->modified);
+}
+
+TEST_F(MainWindow, HiddenPalettesAreMadeWhenTheirPageIsFirstShown)
+{
+    // Only the page the window opens on has its palette; each other page
+    // makes its palette, complete with the target's tools in file order,
+    // when the notebook first shows it.
+    ASSERT_TRUE(frame->m_paletteEvents->HasPalette());
+    PalettePage* const hidden[3] = {frame->m_paletteActions, frame->m_paletteFlow, frame->m_paletteCompute};
+    const char* const categories[3] = {"action", "flow", "compute"};
+    for (PalettePage* page : hidden)
+        EXPECT_FALSE(page->HasPalette());
+    frame->Show();
+    for (int i = 0; i < 3; ++i) {
+        PalettePage* page = hidden[i];
+        frame->m_notebook->SetSelection(size_t(frame->m_notebook->GetPageIndex(page)));
+        ASSERT_TRUE(page->HasPalette()) << categories[i];
+        wxScrolledWindow* palette = page->Palette();
+        EXPECT_EQ(palette->GetParent(), page);
+        EXPECT_EQ(palette->GetSize(), page->GetClientSize());
+        EXPECT_EQ(palette->GetName(), "panel");
+        EXPECT_EQ(palette->GetBackgroundColour(), *wxWHITE);
+        int ux = 0, uy = 0;
+        palette->GetScrollPixelsPerUnit(&ux, &uy);
+        EXPECT_EQ(wxSize(ux, uy), wxSize(5, 5));
+
+        // The tool list holds the newest first.
+        std::vector<const ToolInfo*> tools;
+        for (const ToolInfo* t = frame->Tools.next; t; t = t->next)
+            if (t->category == categories[i])
+                tools.insert(tools.begin(), t);
+        ASSERT_FALSE(tools.empty());
+        const wxWindowList& controls = palette->GetChildren();
+        ASSERT_EQ(controls.size(), tools.size()) << categories[i];
+        for (size_t j = 0; j < tools.size(); ++j) {
+            wxWindow* control = controls[j];
+            EXPECT_EQ(control->GetId(), tools[j]->id);
+            EXPECT_EQ(control->GetToolTipText(), tools[j]->description);
+            EXPECT_GT(control->GetSize().y, 0);
+            wxSizerItem* item = palette->GetSizer()->GetItem(control);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetBorder(), 5);
+        }
+        EXPECT_TRUE(controls[0]->IsShownOnScreen());
+        // A press on a control reaches the tool handler with its tool.
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetEventObject(controls[0]);
+        controls[0]->GetEventHandler()->ProcessEvent(down);
+        EXPECT_EQ(counting->lastToolId, tools[0]->id);
+    }
+}
+
+TEST_F(MainWindow, ParameterGridIsMadeWhenFirstUsed)
+{
+    // Until then its panel shows what an empty grid shows.
+    EXPECT_FALSE(frame->m_parameterGrid.IsMade());
+    frame->Show();
+    Flush();
+    EXPECT_FALSE(frame->m_parameterGrid.IsMade());
+    const wxColour empty = frame->m_panelParameters->GetBackgroundColour();
+    wxPropertyGrid* grid = frame->m_parameterGrid;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(frame->m_parameterGrid.IsMade());
+    EXPECT_EQ(frame->m_parameterGrid.Get(), grid);
+    EXPECT_EQ(grid->GetParent(), frame->m_panelParameters);
+    EXPECT_EQ(grid->GetSize(), frame->m_panelParameters->GetClientSize());
+    EXPECT_EQ(grid->GetEmptySpaceColour(), empty);
+    EXPECT_EQ(grid->GetBackgroundColour(), empty);
+}
+
+TEST_F(MainWindow, StatusTextIsPaintedWithTheNextRepaint)
+{
+    // Setting the text does not paint there and then; the window's next
+    // repaint shows it.
+    frame->Show();
+    Flush();
+    ASSERT_TRUE(YieldUntil([this] { return frame->m_statusBar->IsShownOnScreen(); }));
+    int paints = 0;
+    frame->m_statusBar->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    for (const wxString& text : {wxString("Recent action undone"), wxString()}) {
+        const int before = paints;
+        frame->SetStatusText(text);
+        EXPECT_EQ(paints, before) << text;
+        EXPECT_EQ(frame->m_statusBar->GetStatusText(0), text);
+        EXPECT_TRUE(YieldUntil([&] { return paints > before; })) << text;
+    }
 }
 
 TEST_F(MainWindow, LayoutDirectionIsTheToolkits)
@@ -315,7 +410,7 @@ TEST_F(MainWindow, ClickOnAPaletteImageReachesTheToolHandler)
     frame->Raise();
     Flush();
     wxYield();
-    wxWindow* image = frame->m_paletteEvents->GetChildren()[0];
+    wxWindow* image = frame->m_paletteEvents->Palette()->GetChildren()[0];
     ASSERT_TRUE(image->IsShownOnScreen());
     wxUIActionSimulator sim;
     sim.MouseMove(image->ClientToScreen(wxPoint(40, 8)));
@@ -387,7 +482,7 @@ TEST_F(MainWindow, ShowsThePalettes)
         wxTimerEvent tick(frame->Timer);
         frame->OnTimer(tick);
     }
-    wxWindow* first = frame->m_paletteEvents->GetChildren()[0];
+    wxWindow* first = frame->m_paletteEvents->Palette()->GetChildren()[0];
     EXPECT_TRUE(first->IsShownOnScreen());
     EXPECT_GT(first->GetSize().x, 0);
     EXPECT_GT(frame->m_splitterMain->GetSashPosition(), 50);

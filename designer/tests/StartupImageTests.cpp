@@ -18,6 +18,9 @@
 #include <wx/mstream.h>
 #include <wx/panel.h>
 
+#include "images/icon_about.xpm"
+#include "images/icon_window.xpm"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -114,6 +117,10 @@ protected:
     // second face, and its parameter offset, against the plain way.
     void ExpectPlainImagesForEveryTool(const IniFile& file)
     {
+        // The palette controls are made with their palettes.
+        for (PalettePage* page : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                                  frame->m_paletteCompute})
+            page->Palette();
         int tools = 0;
         for (const ToolInfo* t = frame->Tools.next; t; t = t->next, ++tools) {
             SCOPED_TRACE(std::string(t->category.utf8_str()) + ":" + std::string(t->key.utf8_str()));
@@ -166,10 +173,10 @@ TEST_F(StartupImages, ShippedTargetMatchesThePlainDrawing)
 }
 
 // Palette entries of one palette page.
-std::vector<PaletteToolControl*> PaletteControls(wxWindow* palette)
+std::vector<PaletteToolControl*> PaletteControls(PalettePage* page)
 {
     std::vector<PaletteToolControl*> controls;
-    for (wxWindow* child : palette->GetChildren())
+    for (wxWindow* child : page->Palette()->GetChildren())
         if (auto* control = dynamic_cast<PaletteToolControl*>(child))
             controls.push_back(control);
     return controls;
@@ -183,9 +190,9 @@ TEST_F(StartupImages, PicturesAreDrawnWhenFirstShownOrAskedFor)
     WriteTarget("IMG.vtd", varied_target);
     WriteSettings("[Settings]\r\nTargetModel=IMG\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
-    wxWindow* const pages[4] = {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
-                                frame->m_paletteCompute};
-    for (wxWindow* page : pages) {
+    PalettePage* const pages[4] = {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                                   frame->m_paletteCompute};
+    for (PalettePage* page : pages) {
         ASSERT_FALSE(PaletteControls(page).empty());
         for (PaletteToolControl* control : PaletteControls(page))
             EXPECT_FALSE(control->IsPictureDrawn()) << control->GetId();
@@ -281,6 +288,39 @@ TEST_F(StartupImages, MarkImagesAreTheDecodedPictures)
         std::unique_ptr<wxBitmap> fresh(LoadPngBitmap(e.data, e.size));
         EXPECT_TRUE(SameImage(*second, *fresh)) << which;
     }
+}
+
+TEST(XpmPictures, DecodeAsTheToolkitDecodes)
+{
+    // The icons' form, and forms the toolkit's decoder is left to: two
+    // characters per pixel, a colour named by name.
+    static const char* const twoPerPixel[] = {"2 1 2 2", "aa c #102030", "bb c None", "aabb"};
+    static const char* const named[] = {"2 1 2 1", "a c red", "b c #FFFFFF", "ab"};
+    static const char* const opaque[] = {"2 2 2 1", "a c #FF00FF", "b c #FF00FE", "ab", "ba"};
+    const struct Case {
+        const char* name;
+        const char* const* xpm;
+    } cases[] = {{"window icon", icon_window_xpm},   {"about icon", icon_about_xpm}, {"two per pixel", twoPerPixel},
+                 {"named colour", named},           {"no transparent pixel", opaque}};
+    for (const Case& c : cases) {
+        const wxImage ours = DecodeXpmPicture(c.xpm);
+        const wxImage toolkit(c.xpm);
+        ASSERT_TRUE(ours.IsOk()) << c.name;
+        ASSERT_EQ(ours.GetSize(), toolkit.GetSize()) << c.name;
+        EXPECT_EQ(ours.HasMask(), toolkit.HasMask()) << c.name;
+        for (int y = 0; y < ours.GetHeight(); ++y) {
+            for (int x = 0; x < ours.GetWidth(); ++x) {
+                ASSERT_EQ(ours.IsTransparent(x, y), toolkit.IsTransparent(x, y)) << c.name << " " << x << "," << y;
+                if (!ours.IsTransparent(x, y)) {
+                    ASSERT_EQ(ours.GetRed(x, y), toolkit.GetRed(x, y)) << c.name;
+                    ASSERT_EQ(ours.GetGreen(x, y), toolkit.GetGreen(x, y)) << c.name;
+                    ASSERT_EQ(ours.GetBlue(x, y), toolkit.GetBlue(x, y)) << c.name;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(GetWindowIcon().GetWidth(), 32);
+    EXPECT_EQ(GetAboutIcon().GetWidth(), 64);
 }
 
 } // namespace

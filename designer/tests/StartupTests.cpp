@@ -138,7 +138,7 @@ TEST_F(Startup, StoredModelIsFoundIgnoringCase)
     WriteSettings("[Settings]\r\nTargetModel=m2255\r\n");
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->target_model, "m2255");
-    EXPECT_FALSE(frame->m_paletteEvents->GetChildren().empty());
+    EXPECT_FALSE(frame->m_paletteEvents->Palette()->GetChildren().empty());
 }
 
 TEST_F(Startup, StoredModelThatIsGoneIsChosenAgain)
@@ -235,7 +235,7 @@ TEST_F(Startup, AFolderThatCannotBeMadeShowsNoBox)
         EXPECT_FALSE(wxDirExists(folder));
         EXPECT_FALSE(IsClosed(frame));
         EXPECT_EQ(frame->target_model, "M2255");
-        EXPECT_FALSE(frame->m_paletteEvents->GetChildren().empty());
+        EXPECT_FALSE(frame->m_paletteEvents->Palette()->GetChildren().empty());
         EXPECT_NO_DIALOG({
             EXPECT_TRUE(frame->Close());
             frame = nullptr;

@@ -44,10 +44,10 @@ const char* const other_target =
     "set=Sets a variable\r\n";
 
 // Window ids of a palette's controls, in order.
-std::vector<int> PaletteIds(wxWindow* palette)
+std::vector<int> PaletteIds(PalettePage* page)
 {
     std::vector<int> ids;
-    for (wxWindow* child : palette->GetChildren())
+    for (wxWindow* child : page->Palette()->GetChildren())
         ids.push_back(child->GetId());
     return ids;
 }
@@ -119,11 +119,12 @@ TEST_F(TargetLoad, FillsEachPaletteInFileOrderWithToolIdsAsWindowIds)
               (std::vector<int>{ToolId("flow", "if"), ToolId("flow", "Else")}));
     EXPECT_TRUE(PaletteIds(frame->m_paletteCompute).empty());
 
-    auto* control = dynamic_cast<wxGenericStaticBitmap*>(frame->m_paletteActions->GetChildren()[1]);
+    wxScrolledWindow* actions = frame->m_paletteActions->Palette();
+    auto* control = dynamic_cast<wxGenericStaticBitmap*>(actions->GetChildren()[1]);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetName(), "staticBitmap");
     EXPECT_EQ(control->GetToolTipText(), "Plays a sound file");
-    wxSizerItem* item = frame->m_paletteActions->GetSizer()->GetItem(control);
+    wxSizerItem* item = actions->GetSizer()->GetItem(control);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetBorder(), 5);
     EXPECT_EQ(item->GetFlag() & (wxALL | wxEXPAND), wxALL | wxEXPAND);
@@ -196,25 +197,36 @@ TEST_F(TargetLoad, AppliesTheTargetSettings)
 
 TEST_F(TargetLoad, ReloadGivesTheSameToolsAndIds)
 {
-    const std::vector<int> events = PaletteIds(frame->m_paletteEvents);
-    const std::vector<int> actions = PaletteIds(frame->m_paletteActions);
-    ASSERT_TRUE(frame->LoadTarget(wxString()));
-    EXPECT_EQ(PaletteIds(frame->m_paletteEvents), events);
-    EXPECT_EQ(PaletteIds(frame->m_paletteActions), actions);
-    EXPECT_EQ(ToolList(*frame).size(), 6u);
-    EXPECT_EQ(sysfuncs.size(), 2u);
-    // Shared parameters are refilled, not added to.
-    ASSERT_NE(frame->SharedParams.next, nullptr);
-    EXPECT_EQ(frame->SharedParams.next->next, nullptr);
+    // Whether the palettes of the hidden pages were made before the reload
+    // or are made after it.
+    for (bool madeBefore : {false, true}) {
+        DestroyFrame();
+        EXPECT_NO_DIALOG(CreateFrame());
+        ASSERT_FALSE(frame->m_paletteActions->HasPalette());
+        const std::vector<int> events = {ToolId("event", "start"), ToolId("event", "button")};
+        const std::vector<int> actions = {ToolId("action", "Play"), ToolId("action", "sound")};
+        if (madeBefore) {
+            EXPECT_EQ(PaletteIds(frame->m_paletteActions), actions);
+        }
+        ASSERT_TRUE(frame->LoadTarget(wxString()));
+        EXPECT_EQ(frame->m_paletteActions->HasPalette(), madeBefore);
+        EXPECT_EQ(PaletteIds(frame->m_paletteEvents), events) << madeBefore;
+        EXPECT_EQ(PaletteIds(frame->m_paletteActions), actions) << madeBefore;
+        EXPECT_EQ(ToolList(*frame).size(), 6u);
+        EXPECT_EQ(sysfuncs.size(), 2u);
+        // Shared parameters are refilled, not added to.
+        ASSERT_NE(frame->SharedParams.next, nullptr);
+        EXPECT_EQ(frame->SharedParams.next->next, nullptr);
+    }
 }
 
 TEST_F(TargetLoad, MissingFileChangesNothing)
 {
-    wxWindow* firstEvent = frame->m_paletteEvents->GetChildren()[0];
+    wxWindow* firstEvent = frame->m_paletteEvents->Palette()->GetChildren()[0];
     const ToolInfo* newest = frame->Tools.next;
     EXPECT_FALSE(frame->LoadTarget("NOPE"));
     EXPECT_EQ(frame->target_model, "TEST");
-    EXPECT_EQ(frame->m_paletteEvents->GetChildren()[0], firstEvent);
+    EXPECT_EQ(frame->m_paletteEvents->Palette()->GetChildren()[0], firstEvent);
     EXPECT_EQ(frame->Tools.next, newest);
     EXPECT_EQ(frame->transfer_program, "m2200cmd");
     EXPECT_EQ(sysfuncs.size(), 2u);
@@ -222,6 +234,8 @@ TEST_F(TargetLoad, MissingFileChangesNothing)
 
 TEST_F(TargetLoad, AnotherTargetReplacesEverything)
 {
+    // Also the tools of palettes not made yet.
+    ASSERT_FALSE(frame->m_paletteFlow->HasPalette());
     ASSERT_TRUE(frame->LoadTarget("other")); // found ignoring case
     EXPECT_EQ(frame->target_model, "other");
     EXPECT_TRUE(PaletteIds(frame->m_paletteEvents).empty());
@@ -278,14 +292,12 @@ TEST_F(ShippedTarget, M2255FillsThePalettes)
     CopyShippedTarget();
     EXPECT_NO_DIALOG(CreateFrame());
     EXPECT_EQ(frame->target_model, "M2255");
-    EXPECT_FALSE(frame->m_paletteEvents->GetChildren().empty());
-    EXPECT_FALSE(frame->m_paletteActions->GetChildren().empty());
-    EXPECT_FALSE(frame->m_paletteFlow->GetChildren().empty());
+    EXPECT_FALSE(PaletteIds(frame->m_paletteEvents).empty());
+    EXPECT_FALSE(PaletteIds(frame->m_paletteActions).empty());
+    EXPECT_FALSE(PaletteIds(frame->m_paletteFlow).empty());
     EXPECT_EQ(theZDApp->help_context, 2);
-    size_t controls = frame->m_paletteEvents->GetChildren().size() +
-                      frame->m_paletteActions->GetChildren().size() +
-                      frame->m_paletteFlow->GetChildren().size() +
-                      frame->m_paletteCompute->GetChildren().size();
+    size_t controls = PaletteIds(frame->m_paletteEvents).size() + PaletteIds(frame->m_paletteActions).size() +
+                      PaletteIds(frame->m_paletteFlow).size() + PaletteIds(frame->m_paletteCompute).size();
     EXPECT_EQ(ToolList(*frame).size(), controls);
 }
 

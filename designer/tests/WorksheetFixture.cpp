@@ -150,9 +150,9 @@ const ToolInfo* WorksheetWindow::Tool(const wxString& category, const wxString& 
 
 wxWindow* WorksheetWindow::PaletteControl(const ToolInfo* tool) const
 {
-    for (wxScrolledWindow* palette : {frame->m_paletteEvents, frame->m_paletteActions,
-                                      frame->m_paletteFlow, frame->m_paletteCompute}) {
-        if (wxWindow* control = palette->FindWindow(tool->id))
+    for (PalettePage* page : {frame->m_paletteEvents, frame->m_paletteActions, frame->m_paletteFlow,
+                              frame->m_paletteCompute}) {
+        if (wxWindow* control = page->Palette()->FindWindow(tool->id))
             return control;
     }
     ADD_FAILURE() << "no palette control for " << tool->key;

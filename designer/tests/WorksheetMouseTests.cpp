@@ -62,6 +62,37 @@ TEST_F(WorksheetMouse, DragAToolFromThePaletteOntoTheSheet)
     EXPECT_EQ(frame->FocusBlock, TopLevel()[2]);
 }
 
+TEST_F(WorksheetMouse, APaletteChosenByKeysIsCompleteAndItsToolsDrag)
+{
+    // The Actions page has never been shown. A click on the Events tab gives
+    // the tabs the keyboard; the right arrow key then shows the Actions
+    // page, which makes its palette, ready for a drag.
+    ASSERT_FALSE(frame->m_paletteActions->HasPalette());
+    wxWindow* tabs = nullptr;
+    for (wxWindow* child : frame->m_notebook->GetChildren())
+        if (child->IsShown() && child->GetScreenRect().Contains(frame->m_notebook->GetScreenPosition() + wxPoint(30, 8)))
+            tabs = child;
+    ASSERT_NE(tabs, nullptr);
+    ClickAt(frame->m_notebook->GetScreenPosition() + wxPoint(30, 8));
+    ASSERT_TRUE(YieldUntil([tabs] { return wxWindow::FindFocus() == tabs; }));
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(YieldUntil([this] { return frame->m_notebook->GetSelection() == 1; }));
+    ASSERT_TRUE(frame->m_paletteActions->HasPalette());
+    Settle();
+
+    const ToolInfo* key = Tool("action", "key");
+    wxWindow* control = frame->m_paletteActions->Palette()->GetChildren()[0];
+    ASSERT_EQ(control->GetId(), key->id);
+    ASSERT_TRUE(control->IsShownOnScreen());
+    Block* press = TopLevel()[0];
+    Drag(control->ClientToScreen(wxPoint(40, 12)), Screen(OnCaption(press) + wxPoint(0, 20)));
+    Settle();
+    EXPECT_FALSE(frame->IsDragUnderWay());
+    const std::vector<Block*> children = Children(press);
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_TRUE(children[0]->m_tool == key || children[1]->m_tool == key);
+}
+
 TEST_F(WorksheetMouse, MoveABlockIntoAnEvent)
 {
     Block* wait = Children(TopLevel()[0])[0];
