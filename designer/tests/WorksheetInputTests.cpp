@@ -373,6 +373,7 @@ TEST_F(WorksheetInput, ADragRepaintsTheOldFocusMarksAndTheDropTheWorksheet)
     ASSERT_TRUE(frame->IsDragUnderWay());
     EXPECT_EQ(frame->FocusBlock, nullptr);
     EXPECT_TRUE(painted.Covers(marks));
+    Screenshot("drag-started-without-focus");
 
     // The drop may push blocks anywhere on the sheet: all of it that shows
     // is painted again.
@@ -384,6 +385,7 @@ TEST_F(WorksheetInput, ADragRepaintsTheOldFocusMarksAndTheDropTheWorksheet)
     frame->OnFrameMouseEvent(up);
     ASSERT_EQ(Children(press).size(), 2u);
     EXPECT_TRUE(painted.Covers(wxRect(frame->m_worksheet->GetClientSize())));
+    Screenshot("dropped-into-event");
 }
 
 TEST_F(WorksheetInput, ResetDragEndsAFlight)
