@@ -85,6 +85,9 @@ public:
     void UpdateBitmapTree(Block* block);
     // Rebuilds BlockFocusMark for FocusBlock.
     void UpdateFocusMark();
+    // Where the worksheet shows the marks drawn over `block`'s top row (the
+    // focus frame, the warning sign), in the worksheet's window coordinates.
+    wxRect MarksArea(const Block* block) const;
     // Draws one block with its descendants (no siblings, no marks).
     void RenderBlockFace(wxDC& dc, const wxPoint& offset, Block* block);
     // Moves overlapping top-level blocks apart until none overlap.

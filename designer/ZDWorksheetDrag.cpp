@@ -50,10 +50,14 @@ void ZDFrame::OnToolMouseEvent(wxMouseEvent& event)
     if (!tool)
         return;
 
-    // No focus frame may stay behind under the image.
+    // No focus frame may stay behind under the image. The image is a window
+    // of its own, so the worksheet need not be painted before it shows:
+    // only the old focus block's marks are painted again, with the next
+    // repaint, instead of the whole frame at once.
+    const wxRect marks = FocusBlock ? MarksArea(FocusBlock) : wxRect();
     SetBlockFocus(nullptr, true);
-    Refresh();
-    Update();
+    if (!marks.IsEmpty())
+        m_worksheet->RefreshRect(marks);
     DragBlockData.clear();
     DragOffset = wxPoint(20, 10);
     BeginDragImage(BitmapOf(tool->dragbmp.get()), DragOffset);
@@ -205,7 +209,9 @@ void ZDFrame::Drop(const wxPoint& framePosition)
         StartDragBack(framePosition, decision.point);
     }
     SetInsertMark(wxPoint(-1, -1));
-    Refresh();
+    // Only the worksheet shows what a drop changes (the parameters and the
+    // status line repaint themselves); the palettes and the tool bar stay.
+    m_worksheet->Refresh();
     m_statusBar->SetStatusText(wxEmptyString, 0);
 }
 

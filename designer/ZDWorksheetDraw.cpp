@@ -296,6 +296,14 @@ void ZDFrame::UpdateFocusMark()
     BlockFocusMark = std::make_unique<wxBitmap>(mark);
 }
 
+wxRect ZDFrame::MarksArea(const Block* block) const
+{
+    wxSize size(std::min(FaceWidth(block), int(MAX_BITMAP_SIDE)), FACE_HEIGHT);
+    if (ErrorMark && ErrorMark->IsOk())
+        size.IncTo(ErrorMark->GetSize());
+    return wxRect(m_worksheet->CalcScrolledPosition(AbsolutePosition(block)), size);
+}
+
 void ZDFrame::RenderBlockFace(wxDC& dc, const wxPoint& offset, Block* block)
 {
     DrawFace(dc, block, offset, VisibleArea(dc));

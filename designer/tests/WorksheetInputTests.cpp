@@ -6,6 +6,7 @@
 #include "DesignText.h"
 #include "DropRules.h"
 #include "ParamTypes.h"
+#include "WindowWaits.h"
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
@@ -13,6 +14,36 @@
 #include <typeinfo>
 
 namespace {
+
+// What a window paints while this lives, in its client coordinates.
+class PaintedArea {
+public:
+    explicit PaintedArea(wxWindow* window) : m_window(window)
+    {
+        m_window->Bind(wxEVT_PAINT, &PaintedArea::OnPaint, this);
+    }
+    ~PaintedArea() { m_window->Unbind(wxEVT_PAINT, &PaintedArea::OnPaint, this); }
+    PaintedArea(const PaintedArea&) = delete;
+    PaintedArea& operator=(const PaintedArea&) = delete;
+
+    // Handles events until all of `area` has been painted; false when it
+    // is not within the wait.
+    bool Covers(const wxRect& area)
+    {
+        return YieldUntil([&] { return m_painted.Contains(area) == wxInRegion; });
+    }
+    void Clear() { m_painted.Clear(); }
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        m_painted.Union(m_window->GetUpdateRegion());
+        event.Skip();
+    }
+
+    wxWindow* m_window;
+    wxRegion m_painted;
+};
 
 class WorksheetInput : public WorksheetWindow {
 protected:
@@ -315,6 +346,46 @@ TEST_F(WorksheetInput, TheInsertionMarkFollowsTheDrag)
     EXPECT_FALSE(frame->IsDragUnderWay());
     EXPECT_FALSE(frame->HasCapture());
     EXPECT_EQ(frame->InsertMark, wxPoint(-1, -1));
+}
+
+// A drag paints only what it changes, and with the next repaint: the
+// parts of the worksheet it changes must still be among what is painted.
+TEST_F(WorksheetInput, ADragRepaintsTheOldFocusMarksAndTheDropTheWorksheet)
+{
+    LoadTwoEvents();
+    Block* press = TopLevel()[0];
+    frame->SetBlockFocus(press, true);
+    ShowAndSettle();
+    const wxRect marks = frame->MarksArea(press);
+    ASSERT_FALSE(marks.IsEmpty());
+
+    PaintedArea painted(frame->m_worksheet);
+    // What the window still had to paint is painted first.
+    frame->m_worksheet->Refresh();
+    ASSERT_TRUE(painted.Covers(wxRect(frame->m_worksheet->GetClientSize())));
+    painted.Clear();
+
+    // Dragging a tool takes the focus frame off the block under the image.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(PaletteControl(Tool("action", "beep")));
+    down.SetPosition(wxPoint(20, 10));
+    frame->OnToolMouseEvent(down);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    EXPECT_EQ(frame->FocusBlock, nullptr);
+    EXPECT_TRUE(painted.Covers(marks));
+    Screenshot("drag-started-without-focus");
+
+    // The drop may push blocks anywhere on the sheet: all of it that shows
+    // is painted again.
+    painted.Clear();
+    const wxPoint target = ReleasePoint(AbsolutePosition(Children(press)[0]) + wxPoint(0, 2));
+    wxMouseEvent motion = FrameEvent(wxEVT_MOTION, target, true);
+    frame->OnFrameMouseEvent(motion);
+    wxMouseEvent up = FrameEvent(wxEVT_LEFT_UP, target, false);
+    frame->OnFrameMouseEvent(up);
+    ASSERT_EQ(Children(press).size(), 2u);
+    EXPECT_TRUE(painted.Covers(wxRect(frame->m_worksheet->GetClientSize())));
+    Screenshot("dropped-into-event");
 }
 
 TEST_F(WorksheetInput, ResetDragEndsAFlight)
