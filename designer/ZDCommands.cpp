@@ -310,8 +310,9 @@ bool ZDFrame::LeaveKeyToTextField(wxCommandEvent& event)
 
 bool ZDFrame::TakeOpenGridEdit()
 {
-    // Rebuilding the grid would drop the editor with the typed text.
-    if (!m_parameterGrid)
+    // Rebuilding the grid would drop the editor with the typed text. A grid
+    // not made yet holds no edit, and is not made for this.
+    if (!m_parameterGrid.IsMade())
         return true;
     // A number beyond its property's bounds the grid refuses itself: its
     // editor stays open with the text, and the grid says why on the status
