@@ -4,6 +4,6 @@
 
 #include <functional>
 
-// Handles events until the condition holds, for at most five seconds; true
-// when it holds.
-bool YieldUntil(const std::function<bool()>& done);
+// Handles events until the condition holds, for at most `ms` milliseconds
+// (five seconds unless said); true when it holds.
+bool YieldUntil(const std::function<bool()>& done, int ms = 5000);

@@ -223,18 +223,8 @@ TEST_F(ExportEndToEnd, ATextComparedInAnOrderIsWarnedBeforeTheBuild)
     EXPECT_EQ(counter->m_warning, MixedFieldWarning("count"));
     EXPECT_TRUE(boot->m_warning.empty());
 
-    // Under Xvfb the last of the simulated motions now and then never
-    // reaches the window; a hand is never that still, so the pointer moves
-    // on by a pixel, still on the triangle, when no tip came.
-    const wxPoint onMark = Screen(AbsolutePosition(test) + wxPoint(6, 6));
-    MoveTo(onMark);
-    bool shown = WaitFor([this] { return frame->TipWindow != nullptr; }, 2500);
-    for (int nudge = 1; !shown && nudge <= 3; ++nudge) {
-        sim.MouseMove(onMark + wxPoint(nudge % 2, nudge / 2));
-        Settle();
-        shown = WaitFor([this] { return frame->TipWindow != nullptr; }, 2500);
-    }
-    EXPECT_TRUE(shown);
+    MoveTo(Screen(AbsolutePosition(test) + wxPoint(6, 6)));
+    EXPECT_TRUE(WaitFor([this] { return frame->TipWindow != nullptr; }));
     Screenshot("e2e-text-compared");
 }
 

@@ -2,6 +2,7 @@
 
 #include "DesignText.h"
 #include "Folders.h"
+#include "WindowWaits.h"
 #include "WorksheetLayout.h"
 
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -320,6 +322,27 @@ void WorksheetWindow::Screenshot(const wxString& name)
     EXPECT_TRUE(image.SaveFile(JoinPath(folder, name + ".png"), wxBITMAP_TYPE_PNG));
 }
 
+RealInputWindow::RealInputWindow()
+{
+    wxEvtHandler::AddFilter(&motions);
+}
+
+RealInputWindow::~RealInputWindow()
+{
+    wxEvtHandler::RemoveFilter(&motions);
+}
+
+int RealInputWindow::MotionWatch::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MOTION) {
+        if (const auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+            ++count;
+            last = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+        }
+    }
+    return Event_Skip;
+}
+
 void RealInputWindow::TearDown()
 {
     // Keys the simulator may have left down.
@@ -341,9 +364,30 @@ wxPoint RealInputWindow::Screen(const wxPoint& sheet) const
 void RealInputWindow::MoveTo(const wxPoint& screen)
 {
     const wxPoint start = wxGetMousePosition();
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i < 6; ++i) {
         sim.MouseMove(start + (screen - start) * i / 6);
         Settle();
+    }
+    // Under Xvfb the last of the simulated motions now and then never
+    // reaches the program. A hand is never that still: when no window of
+    // the program was told of a motion to about there (a native control's
+    // inner window reports a pixel or two off), the pointer goes a pixel
+    // aside and back. Where no window of the program lies under the
+    // pointer, none need come.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            sim.MouseMove(screen + wxPoint(1, 0));
+            Settle();
+        }
+        const int before = motions.count;
+        sim.MouseMove(screen);
+        Settle();
+        const auto arrived = [this, before, screen] {
+            const wxPoint off = motions.last - screen;
+            return motions.count > before && std::abs(off.x) <= 2 && std::abs(off.y) <= 2;
+        };
+        if (!wxFindWindowAtPoint(screen) || YieldUntil(arrived, 150))
+            return;
     }
 }
 

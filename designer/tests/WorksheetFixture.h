@@ -10,6 +10,7 @@
 #include "ToolInfo.h"
 
 #include <wx/bitmap.h>
+#include <wx/eventfilter.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -97,6 +98,8 @@ protected:
 // those a user gets.
 class RealInputWindow : public WorksheetWindow {
 protected:
+    RealInputWindow();
+    ~RealInputWindow() override;
     void TearDown() override;
 
     // Lets the toolkit handle what the X server sent.
@@ -113,4 +116,15 @@ protected:
     void ClickAt(const wxPoint& screen);
 
     wxUIActionSimulator sim;
+
+private:
+    // Counts the mouse motions any window of the program is told of, and
+    // notes where on the screen the last one happened.
+    class MotionWatch : public wxEventFilter {
+    public:
+        int FilterEvent(wxEvent& event) override;
+        int count = 0;
+        wxPoint last{-1, -1};
+    };
+    MotionWatch motions;
 };
