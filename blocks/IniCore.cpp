@@ -2,6 +2,7 @@
 
 #include "FileSafety.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -423,6 +424,9 @@ int IniFindEntry(FILE* file, const char* section, const char* key, int index, ch
 struct IniLines::Data {
     std::string text;
     std::vector<LineInfo> lines; // pointing into text
+    // The numbers of the section header lines: a look-up starts at its
+    // section's first header instead of reading every line before it.
+    std::vector<size_t> headers;
 };
 
 bool IniLines::Read(FILE* file)
@@ -438,8 +442,12 @@ bool IniLines::Read(FILE* file)
     if (ferror(file))
         return false;
     data->lines.reserve(spans.size());
-    for (const auto& span : spans)
-        data->lines.push_back(Analyze(data->text.data() + span.first, span.second));
+    for (const auto& span : spans) {
+        const LineInfo info = Analyze(data->text.data() + span.first, span.second);
+        if (info.header)
+            data->headers.push_back(data->lines.size());
+        data->lines.push_back(info);
+    }
     data_ = std::move(data);
     return true;
 }
@@ -449,6 +457,15 @@ int IniLines::Find(const char* section, const char* key, int index, char* buffer
     if (!data_)
         return 0;
     size_t next = 0;
+    if (section && *section) {
+        const auto first = std::find_if(data_->headers.begin(), data_->headers.end(), [&](size_t line) {
+            const LineInfo& info = data_->lines[line];
+            return NamesEqual(info.name, info.nameLength, section);
+        });
+        if (first == data_->headers.end())
+            return 0;
+        next = *first;
+    }
     auto nextLine = [&](LineInfo& info, long& position) {
         if (next >= data_->lines.size())
             return false;

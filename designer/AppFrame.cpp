@@ -18,6 +18,10 @@ const wxEventTypeTag<wxMouseEvent>* const frame_mouse_events[] = {
     &wxEVT_LEAVE_WINDOW, &wxEVT_ENTER_WINDOW, &wxEVT_MOUSEWHEEL,
 };
 
+// The palette tabs' height until they are measured in their own style; a
+// measure before that, in the notebook's first style, would be thrown away.
+const int HeldTabHeight = 25;
+
 } // namespace
 
 AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -70,14 +74,15 @@ AppFrame::AppFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_panelPalettes = new wxPanel(m_splitterPalette, wxID_ANY, wxDefaultPosition,
                                   wxDefaultSize, wxTAB_TRAVERSAL);
     auto* palettesSizer = new wxBoxSizer(wxVERTICAL);
-    m_notebook = new wxAuiNotebook(m_panelPalettes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
     // Every added page makes the notebook measure all its tabs again, while
-    // the tab height depends on the font alone: the height is held while the
-    // pages go in. It stays held until the main window has chosen the tabs'
-    // style (ZDFrame::BuildWindowParts), which measures them once, in the
-    // style they are drawn in.
-    m_notebook->SetTabCtrlHeight(m_notebook->GetTabCtrlHeight());
+    // the tab height depends on the font alone: a height is held from its
+    // creation on, while the pages go in. It stays held until the main
+    // window has chosen the tabs' style (ZDFrame::BuildWindowParts), which
+    // measures them once, in the style they are drawn in.
+    m_notebook = new wxAuiNotebook;
+    m_notebook->SetTabCtrlHeight(HeldTabHeight);
+    m_notebook->Create(m_panelPalettes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
     m_paletteEvents = AddPalettePage(wxT("Events"),
                                      wxT("Catch and respond to signals from the device."), true);
     m_paletteActions = AddPalettePage(
