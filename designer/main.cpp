@@ -1,4 +1,5 @@
 // Entry point of the blocks designer VeskBlocks.
+#include "EarlyFonts.h"
 #include "ZDApp.h"
 
 #include <wx/debug.h>
@@ -8,6 +9,7 @@ wxIMPLEMENT_APP_NO_MAIN(ZDApp);
 
 int main(int argc, char** argv)
 {
+    StartFontSetUp();
     // Failed toolkit assertions do nothing in the designer, and debug and
     // trace messages are dropped.
     wxSetAssertHandler(nullptr);
