@@ -1,31 +1,43 @@
-// MadeOnFirstUse: a window that is made the first time it is used, for the
-// controls of the main window that its first showing does not need. It
-// stands where a plain window pointer would, so that the code using the
-// window does not change: `->` and the conversion to a pointer make the
-// window (with the maker set by SetMaker) when it is not there yet; IsMade
-// tells whether it is there without making it.
+// MadeOnFirstUse: a part of the main window that is made the first time it
+// is used, for the controls and menus that its first showing does not need.
+// It stands where a plain pointer would, so that the code using the part
+// does not change: `->` and the conversion to a pointer make the part (with
+// the maker set by SetMaker) when it is not there yet; IsMade tells whether
+// it is there without making it.
+//
+// A window belongs to its parent; a part that nothing else owns (a pop-up
+// menu) is made with `Owned` true and deleted with its holder.
 #pragma once
 
 #include <functional>
 #include <utility>
 
-template <class Window>
+template <class Part, bool Owned = false>
 class MadeOnFirstUse {
 public:
-    void SetMaker(std::function<Window*()> make) { m_make = std::move(make); }
-
-    Window* Get() const
+    MadeOnFirstUse() = default;
+    MadeOnFirstUse(const MadeOnFirstUse&) = delete;
+    MadeOnFirstUse& operator=(const MadeOnFirstUse&) = delete;
+    ~MadeOnFirstUse()
     {
-        if (!m_window && m_make)
-            m_window = m_make();
-        return m_window;
+        if (Owned)
+            delete m_part;
     }
-    Window* operator->() const { return Get(); }
-    operator Window*() const { return Get(); }
 
-    bool IsMade() const { return m_window != nullptr; }
+    void SetMaker(std::function<Part*()> make) { m_make = std::move(make); }
+
+    Part* Get() const
+    {
+        if (!m_part && m_make)
+            m_part = m_make();
+        return m_part;
+    }
+    Part* operator->() const { return Get(); }
+    operator Part*() const { return Get(); }
+
+    bool IsMade() const { return m_part != nullptr; }
 
 private:
-    std::function<Window*()> m_make;
-    mutable Window* m_window = nullptr;
+    std::function<Part*()> m_make;
+    mutable Part* m_part = nullptr;
 };

@@ -218,12 +218,12 @@ void ZDFrame::OnToolbarLeftDown(wxMouseEvent& event)
         !IsDropDownArrowClick(rect.x, rect.height, event.GetX()))
         return;
     event.Skip(false);
-    PopupToolMenu(wxID_SAVE, SaveMenu.get());
+    PopupToolMenu(wxID_SAVE, SaveMenu.Get());
 }
 
 void ZDFrame::OnSaveDropDown(wxAuiToolBarEvent& event)
 {
-    ToolDropDown(event, wxID_SAVE, SaveMenu.get(), &ZDFrame::OnSave);
+    ToolDropDown(event, wxID_SAVE, SaveMenu.Get(), &ZDFrame::OnSave);
 }
 
 void ZDFrame::OnUpdateUI(wxUpdateUIEvent& WXUNUSED(event))

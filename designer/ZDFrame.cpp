@@ -108,12 +108,18 @@ void ZDFrame::BuildWindowParts()
 {
     SetIcon(GetWindowIcon());
 
-    SaveMenu = std::make_unique<wxMenu>();
-    SaveMenu->Append(wxID_SAVE, wxT("Save\tCtrl+S"), wxT("Save the current script."));
-    SaveMenu->Append(wxID_SAVEAS, wxT("Save as..."), wxT("Save the current script under a new name."));
-    HelpMenu = std::make_unique<wxMenu>();
-    HelpMenu->Append(wxID_HELP, wxT("Help\tF1"), wxT("Open help."));
-    HelpMenu->Append(wxID_ABOUT, wxT("About..."), wxT("Show copyright information."));
+    SaveMenu.SetMaker([] {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_SAVE, wxT("Save\tCtrl+S"), wxT("Save the current script."));
+        menu->Append(wxID_SAVEAS, wxT("Save as..."), wxT("Save the current script under a new name."));
+        return menu;
+    });
+    HelpMenu.SetMaker([] {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_HELP, wxT("Help\tF1"), wxT("Open help."));
+        menu->Append(wxID_ABOUT, wxT("About..."), wxT("Show copyright information."));
+        return menu;
+    });
 
     Bind(wxEVT_MENU, &ZDFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &ZDFrame::OnAbout, this, wxID_ABOUT);

@@ -259,7 +259,9 @@ public:
     ToolInfo Tools;            // head of the tool list, newest first
     Block Root;                // m_next chain: the top-level blocks
     ParamBounds SharedParams;  // head of the shared-parameter list
-    std::unique_ptr<wxMenu> SaveMenu, HelpMenu;
+    // The drop-down menus of the Save and Help tools, made when first
+    // popped up.
+    MadeOnFirstUse<wxMenu, true> SaveMenu, HelpMenu;
 
     HoverTip* TipWindow = nullptr;
     wxString TipText;

@@ -25,5 +25,5 @@ void ZDFrame::OnHelp(wxCommandEvent& WXUNUSED(event))
 
 void ZDFrame::OnHelpDropDown(wxAuiToolBarEvent& event)
 {
-    ToolDropDown(event, wxID_HELP, HelpMenu.get(), &ZDFrame::OnHelp);
+    ToolDropDown(event, wxID_HELP, HelpMenu.Get(), &ZDFrame::OnHelp);
 }

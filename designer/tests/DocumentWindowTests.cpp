@@ -160,7 +160,7 @@ TEST_F(SaveDropDown, SplitsAtTheToolsHeight)
         click.SetClickPoint(wxPoint(c.x, rect.y + 5));
         frame->m_toolbar->ProcessWindowEvent(click);
         EXPECT_EQ(frame->IsToolButtonDropDown(click), c.menu) << c.x - rect.x;
-        EXPECT_EQ(recording->popped, c.menu ? frame->SaveMenu.get() : nullptr) << c.x - rect.x;
+        EXPECT_EQ(recording->popped, c.menu ? frame->SaveMenu.Get() : nullptr) << c.x - rect.x;
         EXPECT_EQ(recording->saves, c.menu ? 0 : 1) << c.x - rect.x;
         if (c.menu) {
             EXPECT_EQ(recording->at, menuAt);
@@ -184,7 +184,7 @@ TEST_F(SaveDropDown, RealClicksOnBothParts)
     EXPECT_EQ(recording->popped, nullptr);
     ClickToolBarAt(rect.GetRight() - 3);
     EXPECT_EQ(recording->saves, 1);
-    EXPECT_EQ(recording->popped, frame->SaveMenu.get());
+    EXPECT_EQ(recording->popped, frame->SaveMenu.Get());
 }
 
 // Save as stays reachable while Save is greyed (nothing to save): the
@@ -202,7 +202,7 @@ TEST_F(SaveDropDown, SaveAsWhileSaveIsGreyed)
     EXPECT_EQ(recording->saves, 0);
     EXPECT_EQ(recording->popped, nullptr);
     ClickToolBarAt(rect.GetRight() - 3);
-    EXPECT_EQ(recording->popped, frame->SaveMenu.get());
+    EXPECT_EQ(recording->popped, frame->SaveMenu.Get());
     EXPECT_EQ(recording->at, frame->m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1));
 
     FileDialogSeen seen;

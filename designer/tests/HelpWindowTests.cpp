@@ -226,7 +226,7 @@ TEST_F(HelpCommand, TheDropDownArrowPopsTheHelpMenuAndAboutRuns)
     int aboutShown = 0;
     wxTEST_DIALOG(ChooseFromHelpMenu(wxID_ABOUT), AcceptAbout(&aboutShown));
     EXPECT_EQ(aboutShown, 1);
-    EXPECT_EQ(recording->popped, frame->HelpMenu.get());
+    EXPECT_EQ(recording->popped, frame->HelpMenu.Get());
     EXPECT_EQ(recording->at, frame->m_toolbar->GetPosition() + rect.GetBottomLeft() - wxPoint(0, 1));
     EXPECT_FALSE(qg_IsOpen());
 

@@ -302,7 +302,7 @@ TEST_F(MainWindow, FontsAreBoldSansOfTwoPixelHeights)
 
 TEST_F(MainWindow, MenusOfTheDropDownTools)
 {
-    wxMenu* save = frame->SaveMenu.get();
+    wxMenu* save = frame->SaveMenu.Get();
     ASSERT_EQ(save->GetMenuItemCount(), 2u);
     EXPECT_EQ(save->FindItemByPosition(0)->GetId(), wxID_SAVE);
     EXPECT_EQ(save->FindItemByPosition(0)->GetItemLabel(), "Save\tCtrl+S");
@@ -310,7 +310,7 @@ TEST_F(MainWindow, MenusOfTheDropDownTools)
     EXPECT_EQ(save->FindItemByPosition(1)->GetId(), wxID_SAVEAS);
     EXPECT_EQ(save->FindItemByPosition(1)->GetItemLabel(), "Save as...");
     EXPECT_EQ(save->FindItemByPosition(1)->GetHelp(), "Save the current script under a new name.");
-    wxMenu* help = frame->HelpMenu.get();
+    wxMenu* help = frame->HelpMenu.Get();
     ASSERT_EQ(help->GetMenuItemCount(), 2u);
     EXPECT_EQ(help->FindItemByPosition(0)->GetId(), wxID_HELP);
     EXPECT_EQ(help->FindItemByPosition(0)->GetItemLabel(), "Help\tF1");
