@@ -38,6 +38,21 @@ size_t CutAtCharBoundary(const char* text, size_t length, size_t limit)
 // INI_LINE_MAX + 1), line end included. A line cut by the size limit is cut
 // before a UTF-8 character that would not fit whole; the rest is read as
 // the next line. Returns the byte count, 0 at the end of the file.
+// The length of a full read of INI_LINE_MAX bytes that ends inside a
+// character which goes on in the next byte: cut before that character, so
+// that the next read starts with it. Unchanged when the character is
+// whole, or when it started so far back that it cannot be whole anyway.
+size_t CutBeforeSplitCharacter(const char* buf, size_t n)
+{
+    size_t keep = n;
+    while (keep > 0 && IsContinuationByte(static_cast<unsigned char>(buf[keep - 1])))
+        --keep;
+    // keep - 1 is the lead byte of the split character.
+    const unsigned char lead = keep > 1 ? static_cast<unsigned char>(buf[keep - 1]) : 0;
+    const size_t whole = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return keep > 1 && n - (keep - 1) < whole ? keep - 1 : n;
+}
+
 size_t ReadLine(FILE* file, char* buf)
 {
     size_t n = 0;
@@ -54,20 +69,28 @@ size_t ReadLine(FILE* file, char* buf)
         if (peek != EOF) {
             ungetc(peek, file);
             if (IsContinuationByte(static_cast<unsigned char>(peek))) {
-                size_t keep = n;
-                while (keep > 0 && IsContinuationByte(static_cast<unsigned char>(buf[keep - 1])))
-                    --keep;
-                // keep - 1 is the lead byte of the split character.
-                const unsigned char lead = keep > 1 ? static_cast<unsigned char>(buf[keep - 1]) : 0;
-                const size_t whole = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-                if (keep > 1 && n - (keep - 1) < whole && fseek(file, -long(n - (keep - 1)), SEEK_CUR) == 0) {
-                    n = keep - 1;
+                const size_t cut = CutBeforeSplitCharacter(buf, n);
+                if (cut < n && fseek(file, -long(n - cut), SEEK_CUR) == 0) {
+                    n = cut;
                     buf[n] = '\0';
                 }
             }
         }
     }
     return n;
+}
+
+// ReadLine over bytes in memory: the length of the line that starts at
+// `text`, with `left` bytes from there to the end.
+size_t LineLength(const char* text, size_t left)
+{
+    const size_t span = left < INI_LINE_MAX ? left : size_t(INI_LINE_MAX);
+    const void* end = memchr(text, '\n', span);
+    if (end)
+        return size_t(static_cast<const char*>(end) - text) + 1;
+    if (span == INI_LINE_MAX && left > span && IsContinuationByte(static_cast<unsigned char>(text[span])))
+        return CutBeforeSplitCharacter(text, span);
+    return span;
 }
 
 bool NamesEqual(const char* a, size_t alen, const char* b)
@@ -432,21 +455,23 @@ struct IniLines::Data {
 bool IniLines::Read(FILE* file)
 {
     auto data = std::make_shared<Data>();
-    std::vector<std::pair<size_t, size_t>> spans;
-    char line[INI_LINE_MAX + 1];
-    size_t n;
-    while ((n = ReadLine(file, line)) > 0) {
-        spans.emplace_back(data->text.size(), n);
-        data->text.append(line, n);
-    }
+    // The whole rest of the file at once, then taken apart into the lines
+    // ReadLine would give.
+    char chunk[16384];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        data->text.append(chunk, got);
     if (ferror(file))
         return false;
-    data->lines.reserve(spans.size());
-    for (const auto& span : spans) {
-        const LineInfo info = Analyze(data->text.data() + span.first, span.second);
+    const char* const text = data->text.data();
+    const size_t size = data->text.size();
+    for (size_t start = 0; start < size;) {
+        const size_t length = LineLength(text + start, size - start);
+        const LineInfo info = Analyze(text + start, length);
         if (info.header)
             data->headers.push_back(data->lines.size());
         data->lines.push_back(info);
+        start += length;
     }
     data_ = std::move(data);
     return true;

@@ -515,6 +515,9 @@ TEST_F(IniTest, KeptLinesAnswerAsTheFileDoes)
         "empty =\r\n[main]\nquoted=second\r\n[Other\r\nplain=other\r\n[Other]\r\n  Spaced Key  = v  \r\n",
         "[S]\r\nlong=" + std::string(1017, 'a') + "\xC3\xA9" + "tail=1\r\nafter=2",
         "[S]\r\nk=" + std::string(1021, 'a') + "x=phantom\r\n[T]\r\n=empty key\r\nt=\"\"\r\n",
+        // Three- and four-byte characters across the end of a full read.
+        "[S]\r\nlong=" + std::string(1017, 'a') + "\xE2\x82\xAC" + "tail=1\r\n",
+        "[S]\r\nlong=" + std::string(1016, 'a') + "\xF0\x9F\x98\x80" + "tail=1\r\n",
         "no sections=1\nsecond:2\n",
         "",
     };
