@@ -34,10 +34,6 @@ size_t CutAtCharBoundary(const char* text, size_t length, size_t limit)
     return n;
 }
 
-// Reads one line of at most INI_LINE_MAX bytes into `buf` (which holds
-// INI_LINE_MAX + 1), line end included. A line cut by the size limit is cut
-// before a UTF-8 character that would not fit whole; the rest is read as
-// the next line. Returns the byte count, 0 at the end of the file.
 // The length of a full read of INI_LINE_MAX bytes that ends inside a
 // character which goes on in the next byte: cut before that character, so
 // that the next read starts with it. Unchanged when the character is
@@ -53,6 +49,10 @@ size_t CutBeforeSplitCharacter(const char* buf, size_t n)
     return keep > 1 && n - (keep - 1) < whole ? keep - 1 : n;
 }
 
+// Reads one line of at most INI_LINE_MAX bytes into `buf` (which holds
+// INI_LINE_MAX + 1), line end included. A line cut by the size limit is cut
+// before a UTF-8 character that would not fit whole; the rest is read as
+// the next line. Returns the byte count, 0 at the end of the file.
 size_t ReadLine(FILE* file, char* buf)
 {
     size_t n = 0;

@@ -20,7 +20,7 @@ public:
     MadeOnFirstUse& operator=(const MadeOnFirstUse&) = delete;
     ~MadeOnFirstUse()
     {
-        if (Owned)
+        if constexpr (Owned)
             delete m_part;
     }
 
