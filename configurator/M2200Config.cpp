@@ -3,6 +3,7 @@
 #include "M2200ConfigAppFrame.h"
 
 #include <quickguide.h>
+#include <splitbutton_module.h>
 
 #include <wx/image.h>
 
@@ -39,5 +40,6 @@ M2200ConfigAppFrame* OpenMainWindow()
     const wxPoint centred = frame->GetPosition();
     frame->Move(centred.x, centred.y / 2);
     frame->Show(true);
+    LoadSplitButtonXmlHandlerAfterPaint(frame);
     return frame;
 }

@@ -4,6 +4,7 @@
 #include "ZDFrame.h"
 
 #include <quickguide.h>
+#include <splitbutton_module.h>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -26,9 +27,15 @@ bool ZDApp::OnInit()
     SetUpFolders(exeFolder, UserSettingsFolder());
     // A constructor that found no target has already closed the window; it
     // is destroyed as soon as the event loop runs, which ends the program.
-    auto* frame = new ZDFrame(nullptr);
-    frame->Show(true);
+    ShowMainWindow(new ZDFrame(nullptr));
     return true;
+}
+
+void ZDApp::ShowMainWindow(ZDFrame* frame)
+{
+    frame->Show(true);
+    // The status line is always shown: its first paint is the window's.
+    LoadSplitButtonXmlHandlerAfterPaint(frame->GetStatusBar());
 }
 
 wxLayoutDirection ZDApp::GetLayoutDirection() const

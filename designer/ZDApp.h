@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class ZDFrame;
+
 class ZDApp : public wxApp {
 public:
     ~ZDApp() override;
@@ -20,6 +22,10 @@ public:
     // passes the running executable's folder and the per-user settings
     // folder (UserSettingsFolder).
     void SetUpFolders(const wxString& exeFolder, const wxString& userDataFolder);
+
+    // Shows the main window as the program starts it; the split button's
+    // resource handler is loaded once the window has been painted.
+    void ShowMainWindow(ZDFrame* frame);
 
     // The toolkit's answer without its language table: the program never
     // switches its interface locale, which thus stays "C", written left to

@@ -222,11 +222,17 @@ TEST_F(HelpButton, ShowHelpTurnsToTheTopicAskedFor)
     EXPECT_EQ(qg_GetTopic(), 2);
 }
 
-// The help window's split button comes with its XML-resource handler,
-// whose class information the program registers at start-up.
-TEST(ConfiguratorProgram, RegistersTheSplitButtonResourceHandler)
+// The help window's split button comes with its XML-resource handler, in a
+// module of its own that the program loads once its main window has been
+// painted.
+TEST_F(SimDongleTest, ConfiguratorRegistersTheSplitButtonResourceHandlerOnceItsWindowIsPainted)
 {
+    WriteState({"serial=5"});
+    M2200ConfigAppFrame* frame = OpenMainWindow();
+    EXPECT_TRUE(YieldUntil([] { return wxClassInfo::FindClass("SplitButtonXmlHandler") != nullptr; }));
     EXPECT_TRUE(SplitButtonHandlerRegistered());
+    frame->Destroy();
+    wxYield();
 }
 
 // Pictures for people to look at (build/screenshots): the help window

@@ -115,6 +115,11 @@ if "$x11window" wait "$title" 60; then
   # The Events palette shows the M2255's event blocks, drawn in their red.
   "$x11window" colour "$title" D3443E 2000 60 || fail "the designer's Events palette shows no event blocks"
   grep -q '^TargetModel=M2255' "$settings" || fail "the target choice is not stored in $settings"
+  # Once painted, the designer loads the split button's resource module
+  # from the installed library folder.
+  module_loaded() { grep -F /splitbutton_xrc.so "/proc/$designer_pid/maps" | grep -qF " $tree/"; }
+  for _ in $(seq 100); do module_loaded && break; sleep 0.1; done
+  module_loaded || fail "the designer did not load its split button resource module from $tree"
 
   "$x11window" close "$title" || fail "the designer's window cannot be asked to close"
   if ! timeout 120 tail --pid="$designer_pid" -f /dev/null; then

@@ -237,10 +237,26 @@ TEST_F(HelpCommand, TheDropDownArrowPopsTheHelpMenuAndAboutRuns)
     EXPECT_NE(WaitForHelpWindow(), nullptr);
 }
 
-// The help window's split button comes with its XML-resource handler,
-// whose class information the program registers at start-up.
-TEST(DesignerProgram, RegistersTheSplitButtonResourceHandler)
+// The help window's split button comes with its XML-resource handler, in a
+// module of its own that the program loads once its main window has been
+// painted: the libraries the handler needs stay out of the start.
+class DesignerProgram : public DesignerFixture {
+};
+
+TEST_F(DesignerProgram, RegistersTheSplitButtonResourceHandlerOnceTheWindowIsPainted)
 {
+    CopyShippedTarget();
+    WriteSettings("[Settings]\r\nTargetModel=M2255\r\n");
+    EXPECT_NO_DIALOG(CreateFrame());
+    bool painted = false;
+    frame->GetStatusBar()->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    });
+    theZDApp->ShowMainWindow(frame);
+    EXPECT_EQ(wxClassInfo::FindClass("SplitButtonXmlHandler"), nullptr);
+    ASSERT_TRUE(YieldUntil([] { return wxClassInfo::FindClass("SplitButtonXmlHandler") != nullptr; }));
+    EXPECT_TRUE(painted);
     EXPECT_TRUE(SplitButtonHandlerRegistered());
 }
 
