@@ -31,8 +31,9 @@ public:
     void SetBitmap(const wxBitmap& bitmap);
     void SetButtonStyle(long style);
     // Replaces the menu by the one of that name in the XML resources (none
-    // when it is missing). Defined with the XML-resource handler in the
-    // library quickguide_xrc, which the programs link (quickguide_program).
+    // when it is missing). Defined with the XML-resource handler, in the
+    // library quickguide_xrc and in the module the programs load
+    // (splitbutton_module.h).
     void LoadMenu(const wxString& name);
     bool Enable(bool enable = true) override;
 

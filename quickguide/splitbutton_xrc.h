@@ -1,7 +1,8 @@
 // The split button's part of the toolkit's XML resources: the resource
-// handler, and SplitButton::LoadMenu. It is a library of its own
-// (quickguide_xrc) because it brings in the XML-resource, XML and HTML
-// libraries; the programs link all of it through quickguide_program.
+// handler, and SplitButton::LoadMenu. It stays apart from the split button
+// because it brings in the XML-resource, XML and HTML libraries: the tests
+// link it as the library quickguide_xrc, the programs load it as a module
+// once their main window has been painted (splitbutton_module.h).
 #ifndef SPLITBUTTON_XRC_H
 #define SPLITBUTTON_XRC_H
 
@@ -10,8 +11,9 @@
 #include <wx/xrc/xmlres.h>
 
 // Lets XML resources create split buttons (class "SplitButton"). Its class
-// information is registered at start-up; a program that wants to create
-// split buttons from resources adds the handler to its wxXmlResource.
+// information is registered when its code is loaded; a program that wants
+// to create split buttons from resources adds the handler to its
+// wxXmlResource.
 class SplitButtonXmlHandler : public wxXmlResourceHandler {
 public:
     SplitButtonXmlHandler();
