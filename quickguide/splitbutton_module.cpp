@@ -55,6 +55,8 @@ bool LoadSplitButtonXmlHandler()
 
 void LoadSplitButtonXmlHandlerAfterPaint(wxWindow* window)
 {
+    if (!window)
+        return;
     auto painted = std::make_shared<bool>(false);
     window->Bind(wxEVT_PAINT, [window, painted](wxPaintEvent& event) {
         event.Skip();
