@@ -7,8 +7,6 @@
 #include <wx/stdpaths.h>
 #include <wx/window.h>
 
-#include <memory>
-
 namespace {
 
 const char handlerClass[] = "SplitButtonXmlHandler";
@@ -39,10 +37,7 @@ bool LoadSplitButtonXmlHandler()
         // use themselves: no message for the user.
         wxLogNull quiet;
         for (const wxString& folder : ModuleFolders()) {
-            const wxString path = wxFileName(folder, SPLITBUTTON_MODULE_FILE).GetFullPath();
-            if (!wxFileName::FileExists(path))
-                continue;
-            wxDynamicLibrary module(path);
+            wxDynamicLibrary module(wxFileName(folder, SPLITBUTTON_MODULE_FILE).GetFullPath());
             if (module.IsLoaded()) {
                 // Its classes stay registered until the program ends.
                 module.Detach();
@@ -57,12 +52,11 @@ void LoadSplitButtonXmlHandlerAfterPaint(wxWindow* window)
 {
     if (!window)
         return;
-    auto painted = std::make_shared<bool>(false);
-    window->Bind(wxEVT_PAINT, [window, painted](wxPaintEvent& event) {
+    window->Bind(wxEVT_PAINT, [window, painted = false](wxPaintEvent& event) mutable {
         event.Skip();
-        if (*painted)
+        if (painted)
             return;
-        *painted = true;
+        painted = true;
         // The rest of the window paints in the same round; the module waits
         // for the idle time after it.
         window->CallAfter([] { LoadSplitButtonXmlHandler(); });
