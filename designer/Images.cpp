@@ -286,16 +286,19 @@ wxImage DecodeXpmPicture(const char* const* xpm)
     return image;
 }
 
-wxIcon GetWindowIcon()
+static wxIcon IconFromXpm(const char* const* xpm)
 {
     wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(DecodeXpmPicture(icon_window_xpm)));
+    icon.CopyFromBitmap(wxBitmap(DecodeXpmPicture(xpm)));
     return icon;
+}
+
+wxIcon GetWindowIcon()
+{
+    return IconFromXpm(icon_window_xpm);
 }
 
 wxIcon GetAboutIcon()
 {
-    wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(DecodeXpmPicture(icon_about_xpm)));
-    return icon;
+    return IconFromXpm(icon_about_xpm);
 }
