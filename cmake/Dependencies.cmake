@@ -17,19 +17,43 @@ function(m2200_wx_target name)
   target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
 endfunction()
 
-# m2200_link_toolkit_core_first(<program>): the program names the toolkit's
-# core and base libraries before its other libraries. At start the dynamic
-# linker looks every symbol that the program and its libraries use up in
-# the libraries in the order the program names them, and these two define
-# most of them: first in that order, they make the look-ups of a start
-# shorter.
-function(m2200_link_toolkit_core_first target)
+# m2200_link_in_start_lookup_order(<program>): the program names the
+# libraries of its toolkit first, in the order of how many symbols its start
+# looks up in each. At start the dynamic linker resolves every symbol that
+# the program and its libraries use by searching the loaded libraries in
+# the order the program names them (then their own dependencies), and on
+# this system the toolkit's libraries are all bound at load. Named by use,
+# the look-ups of a start stop early: for the designer, about a sixth fewer
+# instructions in the dynamic linker. The order was counted with
+# LD_DEBUG=bindings on the designer's start; a library this system lacks is
+# left out, and an order that no longer fits only costs speed.
+function(m2200_link_in_start_lookup_order target)
   set(wxWidgets_CONFIG_OPTIONS --toolkit=gtk3 --unicode=yes)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
-  set(libraries)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS propgrid aui core base)
   foreach(item ${wxWidgets_LIBRARIES})
-    if(item MATCHES "^-l")
-      list(APPEND libraries ${item})
+    # -lwx_gtk3u_core-3.2 is wx:core, -lwx_baseu-3.2 wx:baseu.
+    if(item MATCHES "^-lwx_([a-z0-9]+_)?([a-z]+)-")
+      set(toolkit_${CMAKE_MATCH_2} ${item})
+    endif()
+  endforeach()
+  set(order
+    wx:core libepoxy.so.0 wx:baseu libc.so.6 libglib-2.0.so.0 libstdc++.so.6 wx:propgrid
+    libgtk-3.so.0 libgobject-2.0.so.0 wx:aui libgdk-3.so.0 libgio-2.0.so.0 libX11.so.6
+    libdbus-1.so.3 libcairo.so.2 libLerc.so.4 libpango-1.0.so.0 libharfbuzz.so.0
+    libatk-1.0.so.0 libpng16.so.16 libmount.so.1 libsystemd.so.0 libatspi.so.0
+    libfreetype.so.6 libjpeg.so.62 libtiff.so.6 libpixman-1.so.0 libatk-bridge-2.0.so.0
+    libzstd.so.1 libselinux.so.1 libgdk_pixbuf-2.0.so.0 libfontconfig.so.1 libm.so.6)
+  set(libraries)
+  foreach(name ${order})
+    if(name MATCHES "^wx:(.*)")
+      list(APPEND libraries ${toolkit_${CMAKE_MATCH_1}})
+    else()
+      string(MAKE_C_IDENTIFIER "M2200_LIB_${name}" variable)
+      find_library(${variable} NAMES ${name})
+      mark_as_advanced(${variable})
+      if(${variable})
+        list(APPEND libraries ${${variable}})
+      endif()
     endif()
   endforeach()
   target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${libraries} "LINKER:--pop-state")
