@@ -23,7 +23,7 @@ endfunction()
 # the program and its libraries use by searching the loaded libraries in
 # the order the program names them (then their own dependencies), and on
 # this system the toolkit's libraries are all bound at load. Named by use,
-# the look-ups of a start stop early: for the designer, about a sixth fewer
+# the look-ups of a start stop early: for the designer, almost a fifth fewer
 # instructions in the dynamic linker. The order was counted with
 # LD_DEBUG=bindings on the designer's start; a library this system lacks is
 # left out, and an order that no longer fits only costs speed.
