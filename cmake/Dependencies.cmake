@@ -28,9 +28,8 @@ endfunction()
 # LD_DEBUG=bindings on the designer's start; a library this system lacks is
 # left out, and an order that no longer fits only costs speed.
 function(m2200_link_in_start_lookup_order target)
-  set(wxWidgets_CONFIG_OPTIONS --toolkit=gtk3 --unicode=yes)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS propgrid aui core base)
-  foreach(item ${wxWidgets_LIBRARIES})
+  get_target_property(toolkit_libraries m2200_wxgui INTERFACE_LINK_LIBRARIES)
+  foreach(item ${toolkit_libraries})
     # -lwx_gtk3u_core-3.2 is wx:core, -lwx_baseu-3.2 wx:baseu.
     if(item MATCHES "^-lwx_([a-z0-9]+_)?([a-z]+)-")
       set(toolkit_${CMAKE_MATCH_2} ${item})
