@@ -5,7 +5,9 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,7 @@ namespace {
 struct WideSink {
     wxString& out;
     void Put(const wchar_t* text, size_t length) { out.append(text, length); }
+    void Finish() {}
     void PutAscii(const char* text, size_t length)
     {
         wchar_t wide[16];
@@ -33,41 +36,61 @@ struct WideSink {
     void Clear() { out.clear(); }
 };
 
+// Bytes are gathered in a buffer of its own and handed to the text a
+// buffer at a time: a design's lines are many short fields, and a call to
+// append each one costs more than the bytes. Finish hands over the rest.
 struct CompactSink {
     std::string& out;
+    char buffer[512];
+    size_t used = 0;
+
+    explicit CompactSink(std::string& text) : out(text) {}
     void Put(const wchar_t* text, size_t length)
     {
         for (size_t i = 0; i < length; ++i) {
-            if (uint32_t(text[i]) < 0x80)
-                out.push_back(char(text[i]));
-            else
+            if (uint32_t(text[i]) < 0x80) {
+                if (used == sizeof buffer)
+                    Finish();
+                buffer[used++] = char(text[i]);
+            } else {
+                Finish();
                 AppendCompactText(out, text + i, 1);
+            }
         }
     }
-    void PutAscii(const char* text, size_t length) { out.append(text, length); }
-    void Clear() { out.clear(); }
+    void PutAscii(const char* text, size_t length)
+    {
+        if (used + length > sizeof buffer) {
+            Finish();
+            if (length > sizeof buffer) {
+                out.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(buffer + used, text, length);
+        used += length;
+    }
+    void Finish()
+    {
+        out.append(buffer, used);
+        used = 0;
+    }
+    void Clear()
+    {
+        used = 0;
+        out.clear();
+    }
 };
 
 // Appends the decimal digits of `number`, and then the character `after`
 // (none when 0).
 template <class Sink> void AppendNumber(Sink& out, int number, char after = 0)
 {
-    char digits[16];
-    size_t n = 0;
-    // Negated as unsigned, so that the most negative int keeps its digits.
-    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
-    do {
-        digits[n++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (number < 0)
-        digits[n++] = '-';
-    char ordered[17];
-    for (size_t i = 0; i < n; ++i)
-        ordered[i] = digits[n - 1 - i];
+    char text[16]; // an int's sign and ten digits, and `after`
+    char* end = std::to_chars(text, text + sizeof text - 1, number).ptr;
     if (after)
-        ordered[n++] = after;
-    out.PutAscii(ordered, n);
+        *end++ = after;
+    out.PutAscii(text, size_t(end - text));
 }
 
 // TAB, CR and LF would break the line structure of the text, so each
@@ -135,6 +158,7 @@ template <class Sink> void WriteLines(const Block& root, Sink out, ShownBlocks* 
     out.Clear();
     for (const Block* b = root.m_next; b; b = b->m_next)
         AppendBlockLines(b, out, shown);
+    out.Finish();
 }
 
 // The line starting at `pos` (without its LF); moves `pos` past the LF, or

@@ -9,9 +9,8 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
-#include <string>
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 const wxString WarnEmptyParameter = wxT("The parameter must not be empty");
@@ -65,11 +64,38 @@ private:
     std::unordered_map<const ToolInfo*, std::vector<int>> m_types;
 };
 
+// The store fields of the worksheet, as CollectVariables lists them: given,
+// or collected from the root when a check first needs them. Only a file
+// value that names a field needs them, so a check of a sheet without one
+// walks the blocks once less.
+class StoreFields {
+public:
+    explicit StoreFields(const wxArrayString& names) : m_given(&names) {}
+    explicit StoreFields(const Block& root) : m_root(&root) {}
+
+    const wxArrayString& Names()
+    {
+        if (m_given)
+            return *m_given;
+        if (!m_collected) {
+            CollectVariables(m_root, m_names);
+            m_collected = true;
+        }
+        return m_names;
+    }
+
+private:
+    const wxArrayString* m_given = nullptr;
+    const Block* m_root = nullptr;
+    wxArrayString m_names;
+    bool m_collected = false;
+};
+
 // The warning for value i of the block, or the empty text when it passes.
 // Store-field names are tested as the grid and the editors test them: a
 // reserved name of the target is no field name (the script would take it
 // for the function), except where a condition calls a query.
-wxString CheckValue(const Block& block, size_t i, int type, const wxArrayString& variables)
+wxString CheckValue(const Block& block, size_t i, int type, StoreFields& fields)
 {
     const ToolInfo& tool = *block.m_tool;
     const wxString& v = block.m_params[i];
@@ -83,7 +109,7 @@ wxString CheckValue(const Block& block, size_t i, int type, const wxArrayString&
             return WarnFileMissing;
         // A valid name stands for a store field that holds the path; the
         // lookup is case-sensitive, as the script language is.
-        return variables.Index(v, true) == wxNOT_FOUND ? WarnFileFieldNeverSet : wxString();
+        return fields.Names().Index(v, true) == wxNOT_FOUND ? WarnFileFieldNeverSet : wxString();
     case PTYPE_STRING_COMBO:
         if (StripKeyPrefix(tool.pkey[i]).Left(3).CmpNoCase("var") == 0 && !block.HasValidFieldName(i))
             return IsReservedName(v) ? ReservedStoreNameWarning(v) : WarnInvalidStoreName;
@@ -101,7 +127,7 @@ wxString CheckValue(const Block& block, size_t i, int type, const wxArrayString&
 
 namespace {
 
-int CheckChain(Block* head, const wxArrayString& variables, ToolTypes& types)
+int CheckChain(Block* head, StoreFields& fields, ToolTypes& types)
 {
     int count = 0;
     for (Block* block = head ? head->m_next : nullptr; block; block = block->m_next) {
@@ -114,14 +140,14 @@ int CheckChain(Block* head, const wxArrayString& variables, ToolTypes& types)
             if (!block->m_params[i].empty() && type[i] != PTYPE_FILE && type[i] != PTYPE_STRING_COMBO
                 && type[i] != PTYPE_NUMBER_COMBO)
                 continue;
-            const wxString warning = CheckValue(*block, i, type[i], variables);
+            const wxString warning = CheckValue(*block, i, type[i], fields);
             if (!warning.empty()) {
                 block->SetWarning(warning);
                 ++count;
             }
         }
         if (block->m_children && block->m_children->m_next)
-            count += CheckChain(block->m_children, variables, types);
+            count += CheckChain(block->m_children, fields, types);
     }
     return count;
 }
@@ -130,8 +156,9 @@ int CheckChain(Block* head, const wxArrayString& variables, ToolTypes& types)
 
 int CheckChainParameters(Block* head, const wxArrayString& variables)
 {
+    StoreFields fields(variables);
     ToolTypes types;
-    return CheckChain(head, variables, types);
+    return CheckChain(head, fields, types);
 }
 
 namespace {
@@ -155,28 +182,108 @@ int CheckScriptFindings(Block& root, const ToolInfo& tools, ScriptFindingsCache*
 
 } // namespace
 
-int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* findings)
+namespace {
+
+// A top-level block's values as its conflict signature holds them: a TAB
+// before each value.
+wxString TabbedValues(const wxArrayString& values)
 {
-    int count = 0;
-    // Each top-level block's tool id and values, TAB before each value.
-    std::unordered_set<std::wstring> signatures;
+    wxString text;
+    for (const wxString& value : values)
+        text << wxT('\t') << value;
+    return text;
+}
+
+// FNV-1a over the characters of TabbedValues, without making that text.
+size_t TabbedValuesHash(const wxArrayString& values)
+{
+    uint64_t hash = 14695981039346656037ull;
+    auto feed = [&hash](uint32_t c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    for (const wxString& value : values) {
+        feed(uint32_t(wxT('\t')));
+        for (const wxUniChar c : value)
+            feed(uint32_t(c.GetValue()));
+    }
+    return size_t(hash);
+}
+
+bool HasTab(const wxArrayString& values)
+{
+    return std::any_of(values.begin(), values.end(),
+                       [](const wxString& v) { return v.find(wxT('\t')) != wxString::npos; });
+}
+
+// A top-level block with a tool, as the conflict check files it.
+struct EventEntry {
+    size_t hash; // of its values, TabbedValuesHash
+    Block* block;
+    bool tabbed; // a value holds a TAB
+};
+
+// Whether two blocks have the same signature: the tool id's digits, then
+// TabbedValues. The digits end where the first TAB begins, so equal
+// signatures have equal ids; without a TAB inside a value, equal values
+// are the same list of values.
+bool SameSignature(const EventEntry& a, const EventEntry& b)
+{
+    if (a.hash != b.hash || a.block->GetId() != b.block->GetId())
+        return false;
+    if (!a.tabbed && !b.tabbed)
+        return a.block->m_params == b.block->m_params;
+    return TabbedValues(a.block->m_params) == TabbedValues(b.block->m_params);
+}
+
+// Warns every top-level block whose signature (tool id and values) an
+// earlier top-level block already has: two events the script could not
+// tell apart. Runs after every edit over every event of the sheet, so the
+// signatures are hashed and compared, not written out, and the first block
+// of each signature is filed in one open-addressed table. Returns the
+// number of blocks warned.
+int MarkConflictingEvents(Block& root)
+{
+    std::vector<EventEntry> entries;
     for (Block* block = root.m_next; block; block = block->m_next) {
-        if (!block->m_tool)
-            continue;
-        std::wstring signature = std::to_wstring(block->GetId());
-        for (const wxString& value : block->m_params)
-            signature.append(1, L'\t').append(value.wx_str(), value.length());
-        if (!signatures.insert(std::move(signature)).second) {
-            block->SetWarning(WarnConflictingEvent);
+        if (block->m_tool)
+            entries.push_back({TabbedValuesHash(block->m_params), block, HasTab(block->m_params)});
+    }
+    size_t slots = 16;
+    while (slots < 2 * entries.size())
+        slots *= 2;
+    std::vector<int> firsts(slots, -1); // indices into entries
+    int count = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EventEntry& entry = entries[i];
+        size_t slot = entry.hash & (slots - 1);
+        bool repeated = false;
+        for (; firsts[slot] >= 0; slot = (slot + 1) & (slots - 1)) {
+            if (SameSignature(entries[size_t(firsts[slot])], entry)) {
+                repeated = true;
+                break;
+            }
+        }
+        if (repeated) {
+            entry.block->SetWarning(WarnConflictingEvent);
             ++count;
+        } else {
+            firsts[slot] = int(i);
         }
     }
+    return count;
+}
+
+} // namespace
+
+int CheckWorksheet(Block& root, const ToolInfo& tools, ScriptFindingsCache* findings)
+{
+    int count = MarkConflictingEvents(root);
     count += CheckScriptFindings(root, tools, findings);
-    wxArrayString variables;
-    CollectVariables(&root, variables);
+    StoreFields fields(root);
     ToolTypes types;
     for (Block* block = root.m_next; block; block = block->m_next)
         if (block->m_children && block->m_children->m_next)
-            count += CheckChain(block->m_children, variables, types);
+            count += CheckChain(block->m_children, fields, types);
     return count;
 }

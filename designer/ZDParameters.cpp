@@ -143,9 +143,17 @@ void ZDFrame::RefreshParameters()
         edit_values = FocusBlock->m_params;
     }
 
-    wxArrayString variables;
-    CollectVariables(&Root, variables);
     const ToolInfo& tool = *FocusBlock->m_tool;
+    // Only the lists of text and number combos offer the store fields, so
+    // a tool without one has the sheet's blocks left unwalked.
+    wxArrayString variables;
+    for (size_t i = 0; i < tool.pkey.size(); ++i) {
+        const int type = tool.ParameterType(int(i));
+        if (type == PTYPE_STRING_COMBO || type == PTYPE_NUMBER_COMBO) {
+            CollectVariables(&Root, variables);
+            break;
+        }
+    }
     grid_entries.resize(tool.pkey.size());
     for (size_t i = 0; i < tool.pkey.size(); ++i) {
         wxPGProperty* property = MakeParameterProperty(i, variables);

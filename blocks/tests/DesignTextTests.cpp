@@ -288,7 +288,8 @@ TEST_F(DesignTextTest, NestingIsMeasuredAsTheReaderWalksTheLines)
 
 // The undo list's form of the block lines is the same text as compact
 // bytes, whatever the values hold: quotes, line breaks, characters beyond
-// ASCII and those that UTF-8 cannot hold, negative positions.
+// ASCII and those that UTF-8 cannot hold, negative positions, values and
+// designs longer than the writer's buffer.
 TEST_F(DesignTextTest, CompactBlockLinesAreTheSameText)
 {
     Block* top = MakeBlock(flowIf, {"x"});
@@ -298,9 +299,12 @@ TEST_F(DesignTextTest, CompactBlockLinesAreTheSameText)
     child->m_params.push_back(wxString::FromUTF8("caf\xc3\xa9 \xe2\x82\xac"));
     child->m_params.push_back("a\tb\nc");
     child->m_params.push_back(wxString(std::wstring{wchar_t(0xD800), wchar_t(0x110000), L'"'}));
+    child->m_params.push_back(wxString(1500, 'x'));
+    child->m_params.push_back(wxString(700, 'y') + wxString::FromUTF8("\xc3\xa9") + wxString(300, 'z'));
     top->AppendChild(child);
     sheet.root.AppendToChain(top);
-    sheet.root.AppendToChain(MakeBlock(event));
+    for (int i = 0; i < 60; ++i)
+        sheet.root.AppendToChain(MakeBlock(event));
     wxString wide;
     WriteBlockLines(sheet.root, wide);
     EXPECT_EQ(wide, Save());

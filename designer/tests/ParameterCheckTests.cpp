@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <vector>
 
 namespace {
@@ -203,6 +205,40 @@ TEST_F(BlockChecks, ConflictsOfTopLevelBlocks)
     sheet.root.AppendToChain(MakeBlock(press, {"1"}));
     sheet.root.AppendToChain(MakeBlock(set, {"1"}));
     EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), 0);
+}
+
+// Two top-level blocks conflict when their tool id's digits and their
+// values, a TAB before each, make the same text: checked on random sheets
+// against that text, with values that hold TABs and lists of values of
+// other lengths than the tool's.
+TEST_F(BlockChecks, ConflictsAreThoseOfTheJoinedSignatureText)
+{
+    const wxString values[] = {"", "1", "2", "\t", "1\t2", "\t2", "a"};
+    std::mt19937 random(7);
+    for (int sheetNumber = 0; sheetNumber < 300; ++sheetNumber) {
+        sheet.root.DeleteChain();
+        std::vector<Block*> blocks;
+        const int count = 1 + int(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            blocks.push_back(MakeBlock(random() % 3 ? press : set));
+            for (size_t n = random() % 4; n > 0; --n)
+                blocks.back()->m_params.push_back(values[random() % std::size(values)]);
+            sheet.root.AppendToChain(blocks.back());
+        }
+        std::vector<wxString> seen;
+        std::vector<bool> expected;
+        for (Block* b : blocks) {
+            wxString text = wxString::Format("%d", b->GetId());
+            for (const wxString& v : b->m_params)
+                text << "\t" << v;
+            expected.push_back(std::find(seen.begin(), seen.end(), text) != seen.end());
+            seen.push_back(text);
+        }
+        EXPECT_EQ(CheckWorksheet(sheet.root, tools.head), int(std::count(expected.begin(), expected.end(), true)))
+            << "sheet " << sheetNumber;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i]->m_warning == WarnConflictingEvent, expected[i]) << "sheet " << sheetNumber << ", block " << i;
+    }
 }
 
 // A block just dropped from a palette keeps no warning until the focus has

@@ -3,8 +3,10 @@
 // heaps that never settle.
 #include "WorksheetFixture.h"
 
+#include "BoxGrid.h"
 #include "TopLevelSeparation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -206,6 +208,55 @@ TEST(TopLevelSeparation, IndexedPassesMoveAsThePairwiseOnes)
     // The crowded shapes hold some heaps that never settle.
     EXPECT_GT(endless, 0);
     EXPECT_LT(endless, 12);
+}
+
+// The grid's look-up: every rectangle filed in a cell that the area
+// touches, once each and in ascending order, after rectangles were filed
+// anywhere (also left of and above the origin, and across many cells) and
+// moved about, against the cells worked out for every rectangle apart.
+TEST(BoxGrid, NearListsTheRectanglesOfTheCellsTouched)
+{
+    const int cell = 256;
+    const auto cellOf = [](int c) { return c >= 0 ? c / cell : -((-c + cell - 1) / cell); };
+    const auto cellsMeet = [&cellOf](const wxRect& a, const wxRect& b) {
+        return cellOf(a.x) <= cellOf(b.x + std::max(b.width, 1) - 1)
+            && cellOf(b.x) <= cellOf(a.x + std::max(a.width, 1) - 1)
+            && cellOf(a.y) <= cellOf(b.y + std::max(b.height, 1) - 1)
+            && cellOf(b.y) <= cellOf(a.y + std::max(a.height, 1) - 1);
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int from, int count) { return from + int(random() % unsigned(count)); };
+        const auto rect = [&pick] { return wxRect(pick(-3000, 6000), pick(-3000, 6000), pick(0, 900), pick(0, 700)); };
+        const int count = pick(1, 400);
+        // Few slots to start with, so that the table grows on the way.
+        BoxGrid grid(cell, size_t(count));
+        std::vector<wxRect> boxes;
+        for (int id = 0; id < count; ++id) {
+            boxes.push_back(rect());
+            grid.Insert(id, boxes.back());
+        }
+        std::vector<int> near;
+        for (int step = 0; step < 300; ++step) {
+            if (step % 3 == 0) {
+                const int id = pick(0, count);
+                wxRect to = boxes[size_t(id)];
+                if (random() % 2)
+                    to = rect();
+                else
+                    to.Offset(pick(-300, 600), pick(-300, 600));
+                grid.Move(id, boxes[size_t(id)], to);
+                boxes[size_t(id)] = to;
+            }
+            const wxRect area = rect();
+            grid.Near(area, near);
+            std::vector<int> expected;
+            for (int id = 0; id < count; ++id)
+                if (cellsMeet(area, boxes[size_t(id)]))
+                    expected.push_back(id);
+            ASSERT_EQ(near, expected) << "seed " << seed << ", step " << step;
+        }
+    }
 }
 
 // Three blocks in a row, each overlapping the next: the left one jumps over
