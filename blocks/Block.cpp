@@ -165,7 +165,12 @@ void Block::SetParam(size_t n, const wxString& value)
 
 void Block::SetWarning(const wxString& text)
 {
-    m_warning = m_checked ? text : wxString();
+    // The checks after every edit set the same warnings again on most
+    // blocks: a text already there is left as it is, not copied over.
+    if (!m_checked)
+        m_warning.clear();
+    else if (m_warning != text)
+        m_warning = text;
 }
 
 void CollectFiles(const Block* first, wxArrayString& files, wxArrayString* masks)

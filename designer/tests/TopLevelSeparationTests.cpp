@@ -212,8 +212,9 @@ TEST(TopLevelSeparation, IndexedPassesMoveAsThePairwiseOnes)
 
 // The grid's look-up: every rectangle filed in a cell that the area
 // touches, once each and in ascending order, after rectangles were filed
-// anywhere (also left of and above the origin, and across many cells) and
-// moved about, against the cells worked out for every rectangle apart.
+// anywhere (also left of and above the origin, across many cells, close
+// together or far apart), before and after the first look-up, and moved
+// about, against the cells worked out for every rectangle apart.
 TEST(BoxGrid, NearListsTheRectanglesOfTheCellsTouched)
 {
     const int cell = 256;
@@ -227,16 +228,25 @@ TEST(BoxGrid, NearListsTheRectanglesOfTheCellsTouched)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
         const auto pick = [&random](int from, int count) { return from + int(random() % unsigned(count)); };
-        const auto rect = [&pick] { return wxRect(pick(-3000, 6000), pick(-3000, 6000), pick(0, 900), pick(0, 700)); };
+        // With odd seeds, one rectangle in ten lies far out, so that most
+        // cells between them are empty.
+        const bool farOut = seed % 2;
+        const auto rect = [&pick, &random, farOut] {
+            const int spread = farOut && random() % 10 == 0 ? 200000000 : 6000;
+            return wxRect(pick(-spread / 2, spread), pick(-spread / 2, spread), pick(0, 900), pick(0, 700));
+        };
         const int count = pick(1, 400);
         // Few slots to start with, so that the table grows on the way.
         BoxGrid grid(cell, size_t(count));
+        // Some filed before the first look-up, the rest after it.
         std::vector<wxRect> boxes;
+        std::vector<int> near;
         for (int id = 0; id < count; ++id) {
+            if (id == count / 2)
+                grid.Near(rect(), near);
             boxes.push_back(rect());
             grid.Insert(id, boxes.back());
         }
-        std::vector<int> near;
         for (int step = 0; step < 300; ++step) {
             if (step % 3 == 0) {
                 const int id = pick(0, count);
