@@ -10,6 +10,8 @@
 #include "WorksheetLayout.h"
 #include "ZDEditors.h"
 
+#include <wx/wupdlock.h>
+
 namespace {
 
 // Runs an in-place editor; true with the edited value after OK.
@@ -57,9 +59,15 @@ bool ZDFrame::SetBlockFocus(Block* block, bool record)
         FocusBlock->m_checked = true;
         FocusBlock->m_warning.clear();
     }
-    SaveParameters(true);
-    FocusBlock = block;
-    RefreshParameters();
+    {
+        // The grid is filled anew for the new focus: the rows of the old one
+        // are not painted again on the way, each at once as its value is
+        // taken, but the grid once, with the next repaint.
+        wxWindowUpdateLocker noPaint(m_parameterGrid);
+        SaveParameters(true);
+        FocusBlock = block;
+        RefreshParameters();
+    }
     UpdateFocusMark();
     if (CheckEventConflicts() > 0)
         m_worksheet->Refresh();
