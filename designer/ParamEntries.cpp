@@ -157,6 +157,11 @@ wxArrayString SortedVariables(const wxArrayString& names)
     return sorted;
 }
 
+bool ComboListsStoreFields(int type)
+{
+    return type == PTYPE_STRING_COMBO || type == PTYPE_NUMBER_COMBO;
+}
+
 std::vector<ListEntry> GridComboEntries(const wxString& mask, int type,
                                         const wxArrayString& variables)
 {
@@ -173,7 +178,7 @@ std::vector<ListEntry> GridComboEntries(const wxString& mask, int type,
             entry.number = k < AliasCodeCount ? AliasListCode(k) : spare++;
         entries.push_back(entry);
     }
-    if (type != PTYPE_STRING_COMBO && type != PTYPE_NUMBER_COMBO)
+    if (!ComboListsStoreFields(type))
         return entries;
     const wxArrayString sorted = SortedVariables(variables);
     for (size_t j = 0; j < sorted.size(); ++j) {

@@ -74,6 +74,10 @@ std::vector<ListEntry> GridChoiceEntries(const wxString& mask);
 // given, gets the number after each listed entry's '>' (0 when none).
 wxArrayString ComboAliasLabels(const wxString& mask, std::vector<int32_t>* numbers = nullptr);
 
+// Whether the combo list of parameter type `type` offers the store fields
+// (string and number combos do).
+bool ComboListsStoreFields(int type);
+
 // The entries of a combo property of parameter type `type`
 // (PTYPE_RANGE_COMBO, PTYPE_STRING_COMBO, PTYPE_NUMBER_COMBO): the aliases,
 // then for string and number combos the variable names sorted by

@@ -148,8 +148,7 @@ void ZDFrame::RefreshParameters()
     // a tool without one has the sheet's blocks left unwalked.
     wxArrayString variables;
     for (size_t i = 0; i < tool.pkey.size(); ++i) {
-        const int type = tool.ParameterType(int(i));
-        if (type == PTYPE_STRING_COMBO || type == PTYPE_NUMBER_COMBO) {
+        if (ComboListsStoreFields(tool.ParameterType(int(i)))) {
             CollectVariables(&Root, variables);
             break;
         }
