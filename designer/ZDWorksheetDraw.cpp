@@ -102,10 +102,18 @@ void ZDFrame::DrawBlock(wxDC& dc, Block* first, const wxPoint& offset)
         const wxPoint p = offset + wxPoint(b->m_x, b->m_y);
         // A face encloses everything nested in the block. Chains below a
         // block are stacked downwards, so the rest of one lies lower still.
+        // The place is tested before the size: on a large sheet most
+        // blocks lie below or right of what is shown, and their faces are
+        // then never read.
         if (b->m_bitmap) {
-            if (b->m_parent && p.y > visible.GetBottom())
-                break;
-            if (p.y + FaceHeight(b) <= visible.y)
+            if (p.y > visible.GetBottom()) {
+                if (b->m_parent)
+                    break;
+                continue;
+            }
+            // Nested blocks sit right of their block's left edge, but may
+            // reach past its face's right edge.
+            if (p.x > visible.GetRight() || p.y + FaceHeight(b) <= visible.y)
                 continue;
         }
         DrawFace(dc, b, p, visible);

@@ -595,6 +595,53 @@ TEST_F(FacePieces, SameFacesArePaintedOnce)
     EXPECT_EQ(FaceArtOf(chain[0]), FaceArtOf(chain[2]));
 }
 
+// A paint of a part of the sheet draws there what the whole sheet shows,
+// with blocks all around the part: above, below, left and right of it,
+// and just inside or outside each of its edges, whatever their order in
+// the chain; and the edges of an event widened for its nested beep's long
+// value.
+TEST_F(FacePieces, PaintedPartsShowWhatTheSheetShowsAroundThem)
+{
+    const ToolInfo* wait = Tool("action", "wait");
+    const ToolInfo* beep = Tool("action", "beep");
+    const ToolInfo* press = Tool("event", "press");
+    // The lowest blocks first in the chain, the widened event before all.
+    wxString design = Line(press, 40, 1000, 1, {"2"})
+                    + Line(beep, 0, 0, 0, {"1760", "123456789012345678901234567890123456789012345678901234567890"});
+    for (int row = 2; row >= 0; --row)
+        for (int column = 0; column < 3; ++column)
+            design += Line(press, 40 + column * 500, 40 + row * 300, 1, {"1"})
+                    + Line(wait, 0, 0, 0, {wxString::Format("%d", row * 3 + column)});
+    Load(design);
+    const Block* wide = TopLevel().front();
+    const Block* middle = TopLevel()[5];
+    const wxPoint wideEnd(wide->m_x + FaceWidth(wide), wide->m_y + FaceHeight(wide));
+    const wxPoint at(middle->m_x, middle->m_y), end = at + wxPoint(FaceWidth(middle), FaceHeight(middle));
+    frame->SetBlockFocus(Children(middle)[0], false);
+    TopLevel()[4]->m_warning = "marked";
+    const OldFacePainter old(*frame);
+    const wxSize size(230, 170);
+    const wxPoint origins[] = {
+        {0, 0},
+        {300, 200},
+        {1000, 600},
+        wideEnd - wxPoint(100, 60),
+        wideEnd - wxPoint(1, 1),
+        wideEnd - wxPoint(250, 20),
+        // The middle block's edges at the part's edges, and a pixel past.
+        at - wxPoint(size.x - 1, 20),
+        at - wxPoint(size.x, 20),
+        at - wxPoint(20, size.y - 1),
+        at - wxPoint(20, size.y),
+        end - wxPoint(1, 20),
+        end - wxPoint(20, 1),
+        end,
+    };
+    for (const wxPoint& origin : origins)
+        EXPECT_EQ(Differing(PaintedPart(size, origin), old.Sheet(size, origin)), 0)
+            << "part at " << origin.x << "," << origin.y;
+}
+
 // A pointer with one more bit set: an address that is never dereferenced.
 template <class T> const T* WithBit(const T* pointer, int bit)
 {
