@@ -23,7 +23,8 @@
 // changed, with every twelfth block a play block (floor: refilling the
 // parameter grid). A command changes as much at both sizes (the push
 // excepted, which changes four times as many blocks), so its time at 20,000
-// blocks is printed beside that at 5,000 with their ratio. Last, the undo
+// blocks is printed beside that at 5,000 with their ratio, and the slowest
+// run at either size beside them (the goal holds for every run). Last, the undo
 // list is filled to its cap on the design of 20,000 blocks, once with one
 // value changed before each snapshot and once with a value pushed to every
 // play block, and the memory its snapshots hold is printed beside that of
@@ -44,6 +45,7 @@
 #include <wx/filename.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,11 +182,21 @@ std::vector<Block*> Children(const Block* block)
     return chain;
 }
 
-// The medians of the commands on one design size.
+// A command's median over the runs, and its slowest run.
+struct RunTimes {
+    double median = 0, slowest = 0;
+    explicit RunTimes(const std::vector<double>& runs = {})
+        : median(runs.empty() ? 0 : Median(runs)),
+          slowest(runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end()))
+    {
+    }
+};
+
+// The commands on one design size.
 struct CommandTimes {
     int blocks = 0;
-    double repaint = 0, drop = 0, undo = 0, redo = 0, focus = 0;
-    double push = 0, refill = 0;
+    double repaint = 0, refill = 0;
+    RunTimes drop, undo, redo, focus, push;
     int plays = 0, changed = 0, rendered = 0;
 };
 
@@ -219,10 +231,10 @@ bool TimeEditing(ZDFrame* frame, const ToolInfo* beep, int runs, CommandTimes& t
         }));
     }
     times.repaint = Median(repaint);
-    times.drop = Median(drop);
-    times.undo = Median(undo);
-    times.redo = Median(redo);
-    times.focus = Median(focus);
+    times.drop = RunTimes(drop);
+    times.undo = RunTimes(undo);
+    times.redo = RunTimes(redo);
+    times.focus = RunTimes(focus);
     return true;
 }
 
@@ -263,7 +275,7 @@ bool TimePush(ZDFrame* frame, int runs, CommandTimes& times)
             times.rendered += chain[i]->m_bitmap.get() != faces[i] && i != 5;
         }
     }
-    times.push = Median(push);
+    times.push = RunTimes(push);
     times.refill = Median(refill);
     return true;
 }
@@ -303,12 +315,14 @@ SnapshotMemory FillUndoList(ZDFrame* frame, int blocks)
     return memory;
 }
 
-// One row: the command at each size, the larger size's time over the
-// smaller's, and the floor at the smaller size.
-void Report(const char* what, double small, double large, double floor, const char* floorName)
+// One row: the command's median at each size, the larger size's over the
+// smaller's, the slowest run at either size, and the floor at the smaller
+// size.
+void Report(const char* what, const RunTimes& small, const RunTimes& large, double floor, const char* floorName)
 {
-    std::printf("  %-36s %8.1f ms %8.1f ms %6.2fx   floor %-24s %6.1f ms\n", what, small * 1e3, large * 1e3,
-                large / small, floorName, floor * 1e3);
+    std::printf("  %-36s %8.1f ms %8.1f ms %6.2fx %8.1f ms   floor %-24s %6.1f ms\n", what, small.median * 1e3,
+                large.median * 1e3, large.median / small.median, std::max(small.slowest, large.slowest) * 1e3,
+                floorName, floor * 1e3);
 }
 
 int RunCommands(ZDFrame* frame, int runs)
@@ -327,11 +341,11 @@ int RunCommands(ZDFrame* frame, int runs)
         if (!TimeEditing(frame, beep, runs, *times) || !TimePush(frame, runs, *times))
             return 1;
 
-    std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d)\n"
-                "(goal: within 50 ms at both sizes; growing with what changed, so at 20,000 within about 1.5x of\n"
-                "5,000, the push excepted):\n",
+    std::printf("Commands on one event of 5,000 and of 20,000 blocks, each with its paint (median of %d, and the\n"
+                "slowest run at either size) (goal: within 50 ms at both sizes in every run; growing with what\n"
+                "changed, so at 20,000 within about 1.5x of 5,000, the push excepted):\n",
                 runs);
-    std::printf("  %-36s %11s %11s %7s\n", "", "5,000", "20,000", "ratio");
+    std::printf("  %-36s %11s %11s %7s %11s\n", "", "5,000", "20,000", "ratio", "slowest");
     const char* visible = "repaint of visible part";
     Report("drop + paint", small.drop, large.drop, small.repaint, visible);
     Report("Undo + paint", small.undo, large.undo, small.repaint, visible);
