@@ -5,6 +5,9 @@
 #include "DropRules.h"
 #include "WorksheetLayout.h"
 
+#include <functional>
+#include <random>
+
 namespace {
 
 // An event at (32, 32) holding, in order: an action A; an "if" holding the
@@ -257,6 +260,83 @@ TEST_F(DropRules, HitSearch)
     // Touched, but the top centre lies in no zone.
     EXPECT_TRUE(CheckOverlap(&t.root, wxRect(0, 20, 40, 40), wxPoint(0, 0), &found, &after, false));
     EXPECT_EQ(found, nullptr);
+}
+
+// The hit search over every block and zone of a chain, nested chains
+// first, as the rules describe it: the first zone holding the test's top
+// centre wins; without one, whether any zone met the test.
+bool EveryZoneSearch(const Block* head, const wxRect& test, const wxPoint& offset, Block** found, bool* after,
+                     bool extended)
+{
+    const wxPoint probe((2 * test.x + test.width - 1) / 2, test.y);
+    bool touched = false;
+    for (Block* b = head->m_next; b; b = b->m_next) {
+        const wxPoint p = offset + wxPoint(b->m_x, b->m_y);
+        if (b->m_children && b->m_children->m_next) {
+            const bool inChildren = EveryZoneSearch(b->m_children, test, p, found, after, extended);
+            if (inChildren && *found)
+                return true;
+            touched = touched || inChildren;
+        }
+        const wxRect row(p.x, p.y, FaceWidth(b), extended ? 34 : 26);
+        const bool tailZone = b->IsFlow() && !b->IsIfElse();
+        const wxRect tail(p.x, p.y + FaceHeight(b) - 18, FaceWidth(b), extended ? 20 : 12);
+        const wxRect& zone = row.Intersects(test) ? row : tail;
+        if (&zone == &tail && !tailZone)
+            continue;
+        if (zone.Intersects(test)) {
+            touched = true;
+            if (zone.Contains(probe)) {
+                *found = b;
+                *after = &zone == &tail;
+                return true;
+            }
+        }
+    }
+    return touched;
+}
+
+// On random sheets of events holding nested chains, laid out and with the
+// events in any order along the top-level chain, the search finds what a
+// look at every zone finds, for tests all over the sheet.
+TEST(DropRuleSearch, FindsWhatALookAtEveryZoneFinds)
+{
+    std::mt19937 random(20261214);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int sheet = 0; sheet < 40; ++sheet) {
+        BlockTreeBuilder t;
+        ToolInfo* nested[] = {t.action, t.store, t.iftool, t.elsetool, t.loop};
+        for (int e = 0, events = 1 + pick(12); e < events; ++e) {
+            Block* event = t.Top(t.event, pick(900), pick(900));
+            std::vector<Block*> parents{event};
+            for (int n = 0, blocks = pick(9); n < blocks; ++n) {
+                ToolInfo* tool = nested[pick(5)];
+                Block* block = t.Child(parents[size_t(pick(int(parents.size())))], tool);
+                if (tool == t.iftool || tool == t.elsetool || tool == t.loop)
+                    parents.push_back(block);
+            }
+            FormatBlock(event, false);
+            std::function<void(Block*)> render = [&](Block* b) {
+                for (Block* c = b->m_children ? b->m_children->m_next : nullptr; c; c = c->m_next)
+                    render(c);
+                BlockTreeBuilder::Face(b, 160 + pick(3) * 40, CalcBlockSize(b, false).y + FACE_OVERLAP);
+            };
+            render(event);
+        }
+        for (int probe = 0; probe < 400; ++probe) {
+            const wxRect test(pick(1200) - 100, pick(1200) - 100, 1 + pick(200), 1 + pick(60));
+            const bool extended = probe % 2 == 0;
+            Block *found = nullptr, *expected = nullptr;
+            bool after = false, expectedAfter = false;
+            const bool touched = CheckOverlap(&t.root, test, wxPoint(0, 0), &found, &after, extended);
+            EXPECT_EQ(touched, EveryZoneSearch(&t.root, test, wxPoint(0, 0), &expected, &expectedAfter, extended))
+                << "sheet " << sheet << ", test " << probe;
+            EXPECT_EQ(found, expected) << "sheet " << sheet << ", test " << probe;
+            EXPECT_EQ(after, expectedAfter) << "sheet " << sheet << ", test " << probe;
+            EXPECT_EQ(CheckOverlap(&t.root, test, wxPoint(0, 0), nullptr, nullptr, extended), touched)
+                << "sheet " << sheet << ", test " << probe;
+        }
+    }
 }
 
 TEST(DropRuleNumbers, FlightBackInTenSteps)
