@@ -73,6 +73,12 @@ public:
             MoveTo(int(i), places[i]);
     }
 
+    void AddTo(SheetBounds& bounds) const
+    {
+        for (size_t i = 0; i < blocks_.size(); ++i)
+            bounds.Add(places_[i], extents_[i]);
+    }
+
 private:
     std::vector<Block*> blocks_;
     std::vector<wxPoint> places_;
@@ -183,14 +189,17 @@ void PlaceOneByOne(TopLevelSheet& sheet)
 
 } // namespace
 
-bool SeparateTopLevel(Block& root)
+bool SeparateTopLevel(Block& root, SheetBounds* bounds)
 {
     TopLevelSheet sheet(root);
     const std::vector<wxPoint> start = sheet.Places();
     bool moved = false;
-    if (RunPasses(sheet, moved) == SETTLED)
-        return moved;
-    sheet.Restore(start);
-    PlaceOneByOne(sheet);
-    return sheet.Places() != start;
+    if (RunPasses(sheet, moved) != SETTLED) {
+        sheet.Restore(start);
+        PlaceOneByOne(sheet);
+        moved = sheet.Places() != start;
+    }
+    if (bounds)
+        sheet.AddTo(*bounds);
+    return moved;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Block.h"
+#include "WorksheetLayout.h"
 
 // Moves overlapping top-level blocks apart (right or down) until none
 // overlap; true when anything moved.
@@ -17,4 +18,7 @@
 // back to where they stood and are set down one by one in chain order
 // instead, each moved right past the blocks set down before it that are in
 // its way.
-bool SeparateTopLevel(Block& root);
+//
+// `bounds`, when given, gets what the top-level blocks cover where they
+// end up (measured once for the separation anyway).
+bool SeparateTopLevel(Block& root, SheetBounds* bounds = nullptr);

@@ -174,30 +174,44 @@ int ParamIndexAt(const ParamLine& line, const wxPoint& point, wxRect* field)
 
 VirtualArea ComputeVirtualArea(const Block& root, const wxSize& clientSize)
 {
-    int minX = 0, minY = 0, right = 0, bottom = 0;
-    bool first = true;
+    return SheetBoundsOf(root).Area(clientSize);
+}
+
+SheetBounds SheetBoundsOf(const Block& root)
+{
+    SheetBounds bounds;
     for (const Block* b = root.m_next; b; b = b->m_next) {
         int w = 0, h = 0;
         b->GetExtent(&w, &h);
-        if (first) {
-            minX = b->m_x;
-            minY = b->m_y;
-            right = b->m_x + w;
-            bottom = b->m_y + h;
-            first = false;
-        } else {
-            minX = std::min(minX, b->m_x);
-            minY = std::min(minY, b->m_y);
-            right = std::max(right, b->m_x + w);
-            bottom = std::max(bottom, b->m_y + h);
-        }
+        bounds.Add(wxPoint(b->m_x, b->m_y), wxSize(w, h));
     }
+    return bounds;
+}
+
+void SheetBounds::Add(const wxPoint& place, const wxSize& extent)
+{
+    if (!m_any) {
+        m_minX = place.x;
+        m_minY = place.y;
+        m_right = place.x + extent.x;
+        m_bottom = place.y + extent.y;
+        m_any = true;
+        return;
+    }
+    m_minX = std::min(m_minX, place.x);
+    m_minY = std::min(m_minY, place.y);
+    m_right = std::max(m_right, place.x + extent.x);
+    m_bottom = std::max(m_bottom, place.y + extent.y);
+}
+
+VirtualArea SheetBounds::Area(const wxSize& clientSize) const
+{
     VirtualArea area;
-    const int left = minX - 16, top = minY - 8;
-    if (!first) {
+    const int left = m_minX - 16, top = m_minY - 8;
+    if (m_any) {
         area.shift.x = left < 0 ? -left : 0;
         area.shift.y = top < 0 ? -top : 0;
     }
-    area.size = wxSize(std::max(right + 159, clientSize.x), std::max(bottom + 41, clientSize.y));
+    area.size = wxSize(std::max(m_right + 159, clientSize.x), std::max(m_bottom + 41, clientSize.y));
     return area;
 }

@@ -103,3 +103,20 @@ struct VirtualArea {
     wxSize size;   // the scroll area
 };
 VirtualArea ComputeVirtualArea(const Block& root, const wxSize& clientSize);
+
+// The corners of what the top-level blocks cover, each block at its place
+// with its extent (Block::GetExtent), gathered by whoever has just measured
+// them, so that the scroll area needs no walk of its own over the sheet.
+class SheetBounds {
+public:
+    void Add(const wxPoint& place, const wxSize& extent);
+    // The scroll area of a sheet with these bounds, as ComputeVirtualArea
+    // finds it.
+    VirtualArea Area(const wxSize& clientSize) const;
+
+private:
+    bool m_any = false;
+    int m_minX = 0, m_minY = 0, m_right = 0, m_bottom = 0;
+};
+// The bounds of the top-level blocks under `root`, measured one by one.
+SheetBounds SheetBoundsOf(const Block& root);

@@ -29,6 +29,7 @@
 #include <vector>
 
 struct DropDecision;
+class SheetBounds;
 
 class ZDFrame : public AppFrame {
 public:
@@ -90,10 +91,13 @@ public:
     wxRect MarksArea(const Block* block) const;
     // Draws one block with its descendants (no siblings, no marks).
     void RenderBlockFace(wxDC& dc, const wxPoint& offset, Block* block);
-    // Moves overlapping top-level blocks apart until none overlap.
-    void SeparateEventBlocks();
-    // Keeps all blocks inside the margins and sets the scroll area.
+    // Moves overlapping top-level blocks apart until none overlap; what
+    // they then cover.
+    SheetBounds SeparateEventBlocks();
+    // Keeps all blocks inside the margins and sets the scroll area: for the
+    // sheet as it is, or for bounds just measured.
     void UpdateVirtualSize();
+    void UpdateVirtualSize(const SheetBounds& bounds);
 
     // --- Worksheet interaction (ZDWorksheetInput.cpp; dragging in
     // ZDWorksheetDrag.cpp) ----------------------------------------------

@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "ParamTypes.h"
 #include "SharedParamRules.h"
+#include "WorksheetLayout.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -326,8 +327,7 @@ void ZDFrame::OnPropertyChanged(wxPropertyGridEvent& WXUNUSED(event))
     FocusBlock->m_warning.clear();
     UpdateBitmapParams(FocusBlock);
     UpdateFocusMark();
-    SeparateEventBlocks();
-    UpdateVirtualSize();
+    UpdateVirtualSize(SeparateEventBlocks());
     CheckEventConflicts();
     m_worksheet->Refresh(true);
 }

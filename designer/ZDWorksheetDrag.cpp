@@ -243,8 +243,7 @@ void ZDFrame::InsertDropped(Block* block, const DropDecision& decision)
         RelayoutGroup(parent);
     SetDefaultParameters(block);
     UpdateBitmapTree(block);
-    SeparateEventBlocks();
-    UpdateVirtualSize();
+    UpdateVirtualSize(SeparateEventBlocks());
     // Focuses the dropped block and records the snapshot after the drop.
     SetBlockFocus(block, true);
 }

@@ -319,14 +319,21 @@ void ZDFrame::RenderBlockFace(wxDC& dc, const wxPoint& offset, Block* block)
         RenderBlockFace(dc, offset + wxPoint(c->m_x, c->m_y), c);
 }
 
-void ZDFrame::SeparateEventBlocks()
+SheetBounds ZDFrame::SeparateEventBlocks()
 {
-    SeparateTopLevel(Root);
+    SheetBounds bounds;
+    SeparateTopLevel(Root, &bounds);
+    return bounds;
 }
 
 void ZDFrame::UpdateVirtualSize()
 {
-    const VirtualArea area = ComputeVirtualArea(Root, m_worksheet->GetClientSize());
+    UpdateVirtualSize(SheetBoundsOf(Root));
+}
+
+void ZDFrame::UpdateVirtualSize(const SheetBounds& bounds)
+{
+    const VirtualArea area = bounds.Area(m_worksheet->GetClientSize());
     if (area.shift != wxPoint(0, 0)) {
         for (Block* b = Root.m_next; b; b = b->m_next) {
             b->m_x += area.shift.x;

@@ -211,8 +211,7 @@ void ZDFrame::EditParameter(Block* block, int index, const wxRect& field)
     block->m_warning.clear();
     UpdateBitmapParams(block);
     UpdateFocusMark();
-    SeparateEventBlocks();
-    UpdateVirtualSize();
+    UpdateVirtualSize(SeparateEventBlocks());
     m_worksheet->Refresh();
     RefreshParameters();
     CheckEventConflicts();

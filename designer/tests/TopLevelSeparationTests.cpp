@@ -193,7 +193,15 @@ TEST(TopLevelSeparation, IndexedPassesMoveAsThePairwiseOnes)
             BlockTreeBuilder indexed, pairwise;
             Build(indexed, spec);
             Build(pairwise, spec);
-            const bool indexedMoved = SeparateTopLevel(indexed.root);
+            SheetBounds bounds;
+            const bool indexedMoved = SeparateTopLevel(indexed.root, &bounds);
+            // What the separation measured sizes the scroll area as a walk
+            // over the blocks where they ended up does.
+            for (const wxSize& client : {wxSize(100, 80), wxSize(5000, 4000)}) {
+                const VirtualArea measured = bounds.Area(client), walked = ComputeVirtualArea(indexed.root, client);
+                EXPECT_EQ(measured.shift, walked.shift) << what;
+                EXPECT_EQ(measured.size, walked.size) << what;
+            }
             bool settled = true;
             const bool pairwiseMoved = SeparatePairwise(pairwise.root, &settled);
             if (!settled) {
