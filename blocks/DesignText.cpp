@@ -16,10 +16,19 @@ namespace {
 
 // Where the block-line writer puts its text: the wide text of a design,
 // or its compact bytes (AppendCompactText), which the undo list keeps.
-// Put takes any text, PutAscii only ASCII characters.
+// Put takes any text, PutAscii only ASCII characters, PutNumber the
+// decimal digits of a number and then the character `after` (none when 0).
 struct WideSink {
     wxString& out;
     void Put(const wchar_t* text, size_t length) { out.append(text, length); }
+    void PutNumber(int number, char after)
+    {
+        char text[16]; // an int's sign and ten digits, and `after`
+        char* end = std::to_chars(text, text + sizeof text - 1, number).ptr;
+        if (after)
+            *end++ = after;
+        PutAscii(text, size_t(end - text));
+    }
     void Finish() {}
     void PutAscii(const char* text, size_t length)
     {
@@ -58,6 +67,16 @@ struct CompactSink {
             }
         }
     }
+    // The digits go straight into the buffer: a design's text is mostly
+    // small numbers.
+    void PutNumber(int number, char after)
+    {
+        if (used + 12 > sizeof buffer)
+            Finish();
+        used = size_t(std::to_chars(buffer + used, buffer + sizeof buffer, number).ptr - buffer);
+        if (after)
+            buffer[used++] = after;
+    }
     void PutAscii(const char* text, size_t length)
     {
         if (used + length > sizeof buffer) {
@@ -81,17 +100,6 @@ struct CompactSink {
         out.clear();
     }
 };
-
-// Appends the decimal digits of `number`, and then the character `after`
-// (none when 0).
-template <class Sink> void AppendNumber(Sink& out, int number, char after = 0)
-{
-    char text[16]; // an int's sign and ten digits, and `after`
-    char* end = std::to_chars(text, text + sizeof text - 1, number).ptr;
-    if (after)
-        *end++ = after;
-    out.PutAscii(text, size_t(end - text));
-}
 
 // TAB, CR and LF would break the line structure of the text, so each
 // becomes a blank.
@@ -137,10 +145,10 @@ template <class Sink>
 void AppendBlockLines(const Block* block, Sink& out, ShownBlocks* shown = nullptr, int depth = 1)
 {
     const ToolInfo* tool = block->m_tool;
-    AppendNumber(out, tool->id, '\t');
-    AppendNumber(out, block->m_x, ' ');
-    AppendNumber(out, block->m_y, '\t');
-    AppendNumber(out, block->CountChildren());
+    out.PutNumber(tool->id, '\t');
+    out.PutNumber(block->m_x, ' ');
+    out.PutNumber(block->m_y, '\t');
+    out.PutNumber(block->CountChildren(), 0);
     if (shown)
         shown->emplace_back(const_cast<Block*>(block), depth);
     static const wxString none;
