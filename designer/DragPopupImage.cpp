@@ -5,6 +5,51 @@
 #include <wx/popupwin.h>
 #include <wx/region.h>
 
+namespace {
+
+// The popup that shows the picture: shaped by the picture's mask, so that
+// only the picture's own pixels cover what lies below. Where the window
+// system keeps the window rectangular, the transparent pixels show the
+// background colour instead.
+class PicturePopup : public wxPopupWindow {
+public:
+    explicit PicturePopup(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.DrawBitmap(m_opaque, 0, 0, false);
+        });
+    }
+
+    void SetPicture(const wxBitmap& picture, const wxColour& background)
+    {
+        SetSize(picture.GetSize());
+        // A mask-less picture fills its rectangle; the shape of an earlier
+        // picture goes.
+        SetShape(picture.GetMask() ? wxRegion(picture) : wxRegion());
+        m_opaque = wxBitmap(picture.GetSize());
+        {
+            wxMemoryDC dc(m_opaque);
+            dc.SetBackground(wxBrush(background));
+            dc.Clear();
+            dc.DrawBitmap(picture, 0, 0, true);
+        }
+        Refresh();
+    }
+
+private:
+    wxBitmap m_opaque;
+};
+
+// A popup hidden after its drag, kept for the next drag over the same
+// owner: a drag begins by showing the picture, and making a new window and
+// showing it for the first time takes the window system about twice as
+// long as showing one again. Goes with its owner.
+PicturePopup* spare = nullptr;
+
+} // namespace
+
 DragPopupImage::DragPopupImage(const wxBitmap& picture, const wxColour& background)
     : m_picture(picture), m_background(background)
 {
@@ -13,8 +58,15 @@ DragPopupImage::DragPopupImage(const wxBitmap& picture, const wxColour& backgrou
 DragPopupImage::~DragPopupImage()
 {
     EndDrag();
-    if (m_popup)
+    if (!m_popup)
+        return;
+    m_popup->Unbind(wxEVT_DESTROY, &DragPopupImage::OnPopupDestroyed, this);
+    if (spare) {
         m_popup->Destroy();
+        return;
+    }
+    m_popup->Hide();
+    spare = static_cast<PicturePopup*>(m_popup);
 }
 
 void DragPopupImage::BeginDrag(const wxPoint& hotspot, wxWindow* owner,
@@ -25,32 +77,22 @@ void DragPopupImage::BeginDrag(const wxPoint& hotspot, wxWindow* owner,
     m_onCaptureLost = std::move(onCaptureLost);
 
     if (!m_popup) {
-        // Shaped by the picture's mask, so that only the picture's own
-        // pixels cover what lies below. Where the window system keeps the
-        // window rectangular, the transparent pixels show the background
-        // colour instead.
-        m_popup = new wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED);
-        m_popup->SetSize(m_picture.GetSize());
-        if (m_picture.GetMask())
-            m_popup->SetShape(wxRegion(m_picture));
-        wxBitmap opaque(m_picture.GetSize());
-        {
-            wxMemoryDC dc(opaque);
-            dc.SetBackground(wxBrush(m_background));
-            dc.Clear();
-            dc.DrawBitmap(m_picture, 0, 0, true);
+        PicturePopup* popup = nullptr;
+        if (spare && spare->GetParent() == owner) {
+            popup = spare;
+            spare = nullptr;
+        } else {
+            popup = new PicturePopup(owner);
+            // Should the owner go first, the popup goes with it.
+            popup->Bind(wxEVT_DESTROY, [popup](wxWindowDestroyEvent& event) {
+                if (event.GetEventObject() == popup && spare == popup)
+                    spare = nullptr;
+                event.Skip();
+            });
         }
-        m_popup->SetBackgroundStyle(wxBG_STYLE_PAINT);
-        m_popup->Bind(wxEVT_PAINT, [this, opaque](wxPaintEvent&) {
-            wxPaintDC dc(m_popup);
-            dc.DrawBitmap(opaque, 0, 0, false);
-        });
-        // Should the owner go first, the popup goes with it.
-        m_popup->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == m_popup)
-                m_popup = nullptr;
-            event.Skip();
-        });
+        popup->SetPicture(m_picture, m_background);
+        m_popup = popup;
+        m_popup->Bind(wxEVT_DESTROY, &DragPopupImage::OnPopupDestroyed, this);
     }
 
     if (!owner->HasCapture()) {
@@ -58,6 +100,13 @@ void DragPopupImage::BeginDrag(const wxPoint& hotspot, wxWindow* owner,
         m_capturing = true;
         owner->Bind(wxEVT_MOUSE_CAPTURE_LOST, &DragPopupImage::OnCaptureLost, this);
     }
+}
+
+void DragPopupImage::OnPopupDestroyed(wxWindowDestroyEvent& event)
+{
+    if (event.GetEventObject() == m_popup)
+        m_popup = nullptr;
+    event.Skip();
 }
 
 void DragPopupImage::EndDrag()
@@ -106,4 +155,9 @@ bool DragPopupImage::IsShown() const
 wxPoint DragPopupImage::GetScreenPosition() const
 {
     return m_popup ? m_popup->GetPosition() : wxDefaultPosition;
+}
+
+wxSize DragPopupImage::GetShownSize() const
+{
+    return m_popup ? m_popup->GetSize() : wxSize();
 }

@@ -5,7 +5,8 @@
 // by the picture's mask, that is moved with the mouse. While the drag is
 // under way the owner window holds the mouse capture, so every mouse event
 // of the gesture reaches the owner wherever the pointer is; the capture is
-// released by EndDrag, and at the latest when the image is deleted.
+// released by EndDrag, and at the latest when the image is deleted. The
+// popup window itself is kept hidden for the next drag over the same owner.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -41,12 +42,15 @@ public:
 
     bool IsCapturing() const { return m_capturing; }
     bool IsShown() const;
-    // Screen position of the picture's top-left corner.
+    // Screen position of the picture's top-left corner, and the size of
+    // the window that shows it (none before BeginDrag).
     wxPoint GetScreenPosition() const;
+    wxSize GetShownSize() const;
     const wxBitmap& GetPicture() const { return m_picture; }
 
 private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPopupDestroyed(wxWindowDestroyEvent& event);
 
     wxBitmap m_picture;
     wxColour m_background;

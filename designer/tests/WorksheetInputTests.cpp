@@ -403,6 +403,38 @@ TEST_F(WorksheetInput, ResetDragEndsAFlight)
     EXPECT_FALSE(frame->IsDragUnderWay());
 }
 
+// The window that shows the drag picture is kept hidden from one drag for
+// the next: a window kept for an owner that went is not used again, and a
+// kept window takes each picture's size, a moved event's with its action
+// and then a tool's.
+TEST_F(WorksheetInput, EachDragShowsItsPictureInItsSize)
+{
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other");
+    other->Show();
+    auto* image = new DragPopupImage(wxBitmap(30, 20), *wxWHITE);
+    image->BeginDrag(wxPoint(0, 0), other);
+    image->Show();
+    EXPECT_EQ(image->GetShownSize(), wxSize(30, 20));
+    delete image; // its window is kept for the next drag over `other`
+    other->Destroy();
+    Flush();
+
+    LoadTwoEvents();
+    StartMove(TopLevel()[0]);
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    const wxSize event = frame->DragImage->GetPicture().GetSize();
+    EXPECT_EQ(frame->DragImage->GetShownSize(), event);
+    frame->CancelDrag();
+    ASSERT_FALSE(frame->IsDragUnderWay());
+    DropTool(Tool("action", "wait"), wxPoint(200, 300)); // refused: flies back
+    ASSERT_TRUE(frame->IsDragUnderWay());
+    const wxSize tool = frame->DragImage->GetPicture().GetSize();
+    ASSERT_NE(tool, event);
+    EXPECT_EQ(frame->DragImage->GetShownSize(), tool);
+    FinishFlight();
+    EXPECT_FALSE(frame->IsDragUnderWay());
+}
+
 TEST_F(WorksheetInput, MovingABlockIntoAnotherEvent)
 {
     LoadTwoEvents();
