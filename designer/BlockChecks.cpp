@@ -236,39 +236,59 @@ bool SameSignature(const EventEntry& a, const EventEntry& b)
     return TabbedValues(a.block->m_params) == TabbedValues(b.block->m_params);
 }
 
+// The first block of each signature met so far, filed by hash in an
+// open-addressed table kept at most half full.
+class SignatureTable {
+public:
+    // The first block filed with the signature of `entry`, or null after
+    // filing `entry` as the first of its signature.
+    const EventEntry* FindOrFile(const EventEntry& entry)
+    {
+        size_t slot = entry.hash & (m_slots.size() - 1);
+        for (; m_slots[slot] >= 0; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const EventEntry& first = m_firsts[size_t(m_slots[slot])];
+            if (SameSignature(first, entry))
+                return &first;
+        }
+        m_slots[slot] = int(m_firsts.size());
+        m_firsts.push_back(entry);
+        if (2 * m_firsts.size() > m_slots.size())
+            Grow();
+        return nullptr;
+    }
+
+private:
+    void Grow()
+    {
+        m_slots.assign(2 * m_slots.size(), -1);
+        for (size_t i = 0; i < m_firsts.size(); ++i) {
+            size_t slot = m_firsts[i].hash & (m_slots.size() - 1);
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = int(i);
+        }
+    }
+
+    std::vector<EventEntry> m_firsts;
+    std::vector<int> m_slots = std::vector<int>(16, -1); // indices into m_firsts
+};
+
 // Warns every top-level block whose signature (tool id and values) an
 // earlier top-level block already has: two events the script could not
 // tell apart. Runs after every edit over every event of the sheet, so the
-// signatures are hashed and compared, not written out, and the first block
-// of each signature is filed in one open-addressed table. Returns the
-// number of blocks warned.
+// signatures are hashed and compared, not written out, and each block is
+// looked up as soon as it is hashed, in one pass over the sheet, while its
+// memory is at hand. Returns the number of blocks warned.
 int MarkConflictingEvents(Block& root)
 {
-    std::vector<EventEntry> entries;
-    for (Block* block = root.m_next; block; block = block->m_next) {
-        if (block->m_tool)
-            entries.push_back({TabbedValuesHash(block->m_params), block, HasTab(block->m_params)});
-    }
-    size_t slots = 16;
-    while (slots < 2 * entries.size())
-        slots *= 2;
-    std::vector<int> firsts(slots, -1); // indices into entries
+    SignatureTable table;
     int count = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const EventEntry& entry = entries[i];
-        size_t slot = entry.hash & (slots - 1);
-        bool repeated = false;
-        for (; firsts[slot] >= 0; slot = (slot + 1) & (slots - 1)) {
-            if (SameSignature(entries[size_t(firsts[slot])], entry)) {
-                repeated = true;
-                break;
-            }
-        }
-        if (repeated) {
-            entry.block->SetWarning(WarnConflictingEvent);
+    for (Block* block = root.m_next; block; block = block->m_next) {
+        if (!block->m_tool)
+            continue;
+        if (table.FindOrFile({TabbedValuesHash(block->m_params), block, HasTab(block->m_params)})) {
+            block->SetWarning(WarnConflictingEvent);
             ++count;
-        } else {
-            firsts[slot] = int(i);
         }
     }
     return count;

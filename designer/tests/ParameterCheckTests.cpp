@@ -218,7 +218,8 @@ TEST_F(BlockChecks, ConflictsAreThoseOfTheJoinedSignatureText)
     for (int sheetNumber = 0; sheetNumber < 300; ++sheetNumber) {
         sheet.root.DeleteChain();
         std::vector<Block*> blocks;
-        const int count = 1 + int(random() % 12);
+        // Every tenth sheet is large, with many signatures to file.
+        const int count = 1 + int(random() % (sheetNumber % 10 == 0 ? 300 : 12));
         for (int i = 0; i < count; ++i) {
             blocks.push_back(MakeBlock(random() % 3 ? press : set));
             for (size_t n = random() % 4; n > 0; --n)
