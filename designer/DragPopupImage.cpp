@@ -21,6 +21,7 @@ public:
             dc.DrawBitmap(m_opaque, 0, 0, false);
         });
     }
+    ~PicturePopup() override;
 
     void SetPicture(const wxBitmap& picture, const wxColour& background)
     {
@@ -47,6 +48,13 @@ private:
 // showing it for the first time takes the window system about twice as
 // long as showing one again. Goes with its owner.
 PicturePopup* spare = nullptr;
+
+// Should the owner go first, a kept popup goes with it.
+PicturePopup::~PicturePopup()
+{
+    if (spare == this)
+        spare = nullptr;
+}
 
 } // namespace
 
@@ -83,12 +91,6 @@ void DragPopupImage::BeginDrag(const wxPoint& hotspot, wxWindow* owner,
             spare = nullptr;
         } else {
             popup = new PicturePopup(owner);
-            // Should the owner go first, the popup goes with it.
-            popup->Bind(wxEVT_DESTROY, [popup](wxWindowDestroyEvent& event) {
-                if (event.GetEventObject() == popup && spare == popup)
-                    spare = nullptr;
-                event.Skip();
-            });
         }
         popup->SetPicture(m_picture, m_background);
         m_popup = popup;

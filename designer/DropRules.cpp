@@ -44,19 +44,11 @@ bool SearchChain(const Block* head, const wxRect& test, const wxPoint& offset, B
     bool touched = false;
     for (Block* b = head->m_next; b; b = b->m_next) {
         const wxPoint p = offset + wxPoint(b->m_x, b->m_y);
-        // Laid out, a block and everything nested in it lie right of and
-        // below its place, zones included, and a nested chain runs
-        // downwards. So a block placed past the test's bottom holds nothing
-        // the test meets, nor do the blocks after it in a nested chain; a
-        // block placed past the test's right edge holds nothing either.
-        // The place is tested first: on a large sheet most faces are then
-        // never read.
-        if (p.y > test.GetBottom()) {
-            if (b->m_parent)
-                break;
-            continue;
-        }
-        if (p.x > test.GetRight())
+        // A block's zones lie within what it holds.
+        const PlaceInArea place = PlaceAgainst(b, p, test);
+        if (place == PlaceInArea::REST_PASSED)
+            break;
+        if (place == PlaceInArea::PASSED)
             continue;
         const int w = FaceWidth(b);
         if (b->m_children && b->m_children->m_next) {

@@ -118,6 +118,13 @@ wxPoint AbsolutePosition(const Block* block)
     return p;
 }
 
+PlaceInArea PlaceAgainst(const Block* block, const wxPoint& place, const wxRect& area)
+{
+    if (place.y > area.GetBottom())
+        return block->m_parent ? PlaceInArea::REST_PASSED : PlaceInArea::PASSED;
+    return place.x > area.GetRight() ? PlaceInArea::PASSED : PlaceInArea::MAY_MEET;
+}
+
 ParamLine LayoutParamLine(const Block* block, const TextMeasure& measure, const AliasLookup& alias)
 {
     const ToolInfo* tool = block->m_tool;

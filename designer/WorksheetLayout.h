@@ -67,6 +67,16 @@ void FormatBlock(Block* block, bool fromTop);
 // Absolute worksheet position of a block (its own plus its ancestors').
 wxPoint AbsolutePosition(const Block* block);
 
+// What a block placed at `place` (absolute) can hold inside `area`, told
+// from its place alone, so that a walk over a large sheet need not read
+// the faces of the blocks it passes. Laid out, a block and everything
+// nested in it lie right of and below its place, and a nested chain runs
+// downwards: a block placed past the area's bottom holds nothing in it,
+// nor do the blocks after it in a nested chain; one placed past its right
+// edge holds nothing in it either.
+enum class PlaceInArea { MAY_MEET, PASSED, REST_PASSED };
+PlaceInArea PlaceAgainst(const Block* block, const wxPoint& place, const wxRect& area);
+
 // Parameter fields of a block face, laid out in one line.
 struct ParamField {
     int index = 0;        // parameter index

@@ -100,20 +100,14 @@ void ZDFrame::DrawBlock(wxDC& dc, Block* first, const wxPoint& offset)
     const wxRect visible = VisibleArea(dc);
     for (Block* b = first; b; b = b->m_next) {
         const wxPoint p = offset + wxPoint(b->m_x, b->m_y);
-        // A face encloses everything nested in the block. Chains below a
-        // block are stacked downwards, so the rest of one lies lower still.
-        // The place is tested before the size: on a large sheet most
-        // blocks lie below or right of what is shown, and their faces are
-        // then never read.
+        // The place is tested before the size, which reads the face. A
+        // face is as tall as everything nested in the block; nested blocks
+        // may reach past its right edge.
         if (b->m_bitmap) {
-            if (p.y > visible.GetBottom()) {
-                if (b->m_parent)
-                    break;
-                continue;
-            }
-            // Nested blocks sit right of their block's left edge, but may
-            // reach past its face's right edge.
-            if (p.x > visible.GetRight() || p.y + FaceHeight(b) <= visible.y)
+            const PlaceInArea place = PlaceAgainst(b, p, visible);
+            if (place == PlaceInArea::REST_PASSED)
+                break;
+            if (place == PlaceInArea::PASSED || p.y + FaceHeight(b) <= visible.y)
                 continue;
         }
         DrawFace(dc, b, p, visible);
